@@ -1,0 +1,29 @@
+#pragma once
+
+#include "composition/Types.h"
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace composition {
+
+struct BannerCode
+{
+    std::string code;      // Windows-1252 bytes, ready for the game's chat line
+    std::size_t taken = 0; // characters of the banner that made it into the code
+};
+
+// The game reads colour codes ~k ~r ~g ~b and style codes ~B ~U ~I; a style code switches its style on or off.
+// Only the first kMaxBannerChars characters are coded, and nothing follows the last of them: a style still open
+// there stays open.
+BannerCode generateBannerCode(std::span<const FormattedChar> chars);
+
+// Reads a code back into characters. A tilde that starts no code stands for itself, so a text tilde directly
+// followed by one of the code letters k r g b B U I cannot be told from a code: the game has no escape either.
+// Text before the first colour code is black and regular. CR LF, a lone CR and a lone LF are each one line break.
+std::vector<FormattedChar> decodeBannerCode(std::string_view code);
+
+} // namespace composition

@@ -1,0 +1,104 @@
+#include "composition/BannerCode.h"
+
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace composition {
+
+namespace {
+
+constexpr unsigned kRegular = 0;
+constexpr unsigned B = fsBold;
+constexpr unsigned I = fsItalic;
+constexpr unsigned U = fsUnderline;
+constexpr unsigned S = fsStrikeOut;
+
+struct Run
+{
+    std::string text;
+    TColor colour = kBlack;
+    unsigned styles = kRegular;
+};
+
+std::vector<FormattedChar> banner(std::initializer_list<Run> runs)
+{
+    std::vector<FormattedChar> chars;
+    for (const Run &run : runs)
+        for (const char c : run.text)
+            chars.push_back({static_cast<unsigned char>(c), run.colour, TFontStyles(run.styles)});
+    return chars;
+}
+
+struct CodeCase
+{
+    const char *name;
+    std::vector<FormattedChar> chars;
+    std::string code;
+    std::size_t taken;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const CodeCase &c, std::ostream *os) { *os << c.name; }
+
+class GenerateBannerCode : public testing::TestWithParam<CodeCase>
+{
+};
+
+TEST_P(GenerateBannerCode, ProducesTheGamesCodes)
+{
+    const CodeCase &c = GetParam();
+    const BannerCode result = generateBannerCode(c.chars);
+    EXPECT_EQ(result.code, c.code);
+    EXPECT_EQ(result.taken, c.taken);
+}
+
+const std::string k60(60, 'a');
+const std::string k59(59, 'a');
+
+const CodeCase kCases[] = {
+    // The results the game is known to read this way.
+    CodeCase{"Empty", {}, "~k", 0},
+    CodeCase{"BlackRegular", banner({{"abc"}}), "~kabc", 3},
+    CodeCase{"RedThenBlack", banner({{"A", kRed}, {"BC"}}), "~rA~kBC", 3},
+    CodeCase{"BoldThenRegular", banner({{"ab", kBlack, B}, {"c"}}), "~k~Bab~Bc", 3},
+    CodeCase{"BoldItalicRegular", banner({{"a", kBlack, B}, {"b", kBlack, I}, {"c"}}), "~k~Ba~B~Ib~Ic", 3},
+    CodeCase{"BoldUnderlineThenRegular", banner({{"a", kBlack, B | U}, {"b"}}), "~k~B~Ua~B~Ub", 2},
+    CodeCase{"ColourChangeKeepsStyle", banner({{"a", kRed, B}, {"b", kBlue, B}}), "~r~Ba~bb", 2},
+    CodeCase{"OpenStyleStaysOpen", banner({{"a", kBlack, B}}), "~k~Ba", 1},
+    CodeCase{"AddItalicToBold", banner({{"a", kBlack, B}, {"b", kBlack, B | I}}), "~k~Ba~Ib", 2},
+    CodeCase{"DropBoldFromBoldUnderline", banner({{"a", kBlack, B | U}, {"b", kBlack, U}}), "~k~B~Ua~Bb", 2},
+    // Switching between disjoint sets toggles every style, still in the order B, U, I.
+    CodeCase{"ItalicToBoldUnderline", banner({{"a", kBlack, I}, {"b", kBlack, B | U}}), "~k~Ia~B~U~Ib", 2},
+    CodeCase{"GreenAndAllStyles", banner({{"a", kGreen, B | I | U}, {"b", kGreen}}), "~g~B~U~Ia~B~U~Ib", 2},
+    // The length limit: the 61st character is dropped together with any code it would have needed.
+    CodeCase{"Exactly60", banner({{k60}}), "~k" + k60, 60},
+    CodeCase{"61stDropped", banner({{k60}, {"b", kRed, B}}), "~k" + k60, 60},
+    CodeCase{"BoldLeftOpenAtTheLimit", banner({{k60, kBlack, B}, {"b"}}), "~k~B" + k60, 60},
+    CodeCase{"LineBreakIsOneCharacter", banner({{k59 + "\nb"}}), "~k" + k59 + "\r\n", 60},
+    // The game has no strike-out.
+    CodeCase{"StrikeOutAloneIsRegular", banner({{"a", kBlack, S}}), "~ka", 1},
+    CodeCase{"StrikeOutClosesBold", banner({{"a", kBlack, B}, {"b", kBlack, S}}), "~k~Ba~Bb", 2},
+    CodeCase{"BoldStrikeOutIsBold", banner({{"a", kBlack, B | S}, {"b", kBlack, B}}), "~k~Bab", 2},
+    // Colours without a code leave the previous one in force.
+    CodeCase{"UnknownColourKeepsRed", banner({{"a", kRed}, {"b", rgb(255, 0, 0)}, {"c", kRed}, {"d"}}), "~rabc~kd", 4},
+    CodeCase{"AutomaticColourKeepsRed", banner({{"a", kRed}, {"b", clWindowText}, {"c", kRed}}), "~rabc", 3},
+    CodeCase{"AutomaticFirstHasNoColourCode", banner({{"ab", clWindowText}, {"c"}}), "ab~kc", 3},
+    CodeCase{"AutomaticThenRedBold", banner({{"a", clWindowText}, {"b", kRed, B}}), "a~r~Bb", 2},
+    // Text bytes go through unchanged: no escaping of tildes, Windows-1252 bytes as they are.
+    CodeCase{"Tilde", banner({{"a~b"}}), "~ka~b", 3},
+    CodeCase{"TildeBeforeColourChange", banner({{"~"}, {"x", kRed}}), "~k~~rx", 2},
+    CodeCase{"HighBytes", banner({{"\xE4\x80\xFF"}}), "~k\xE4\x80\xFF", 3},
+    CodeCase{"LineBreak", banner({{"a\nb", kBlue}}), "~ba\r\nb", 3},
+    CodeCase{"LineBreakTakesStyle", banner({{"a"}, {"\n", kBlack, U}}), "~ka~U\r\n", 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, GenerateBannerCode, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<CodeCase> &info) { return std::string(info.param.name); });
+
+} // namespace
+
+} // namespace composition

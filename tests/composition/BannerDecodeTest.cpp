@@ -1,0 +1,144 @@
+#include "composition/BannerCode.h"
+
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <ostream>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace composition {
+
+// Readable failures for whole banners; static so the definition stays inside this test file.
+static void PrintTo(const FormattedChar &fc, std::ostream *os)
+{
+    *os << "{0x" << std::hex << int(fc.ch) << " colour 0x" << fc.color << " styles " << int(fc.styles.bits) << std::dec
+        << "}";
+}
+
+namespace {
+
+constexpr unsigned kRegular = 0;
+constexpr unsigned B = fsBold;
+constexpr unsigned I = fsItalic;
+constexpr unsigned U = fsUnderline;
+
+struct Run
+{
+    std::string text;
+    TColor colour = kBlack;
+    unsigned styles = kRegular;
+};
+
+std::vector<FormattedChar> banner(std::initializer_list<Run> runs)
+{
+    std::vector<FormattedChar> chars;
+    for (const Run &run : runs)
+        for (const char c : run.text)
+            chars.push_back({static_cast<unsigned char>(c), run.colour, TFontStyles(run.styles)});
+    return chars;
+}
+
+struct DecodeCase
+{
+    const char *name;
+    std::string code;
+    std::vector<FormattedChar> chars;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const DecodeCase &c, std::ostream *os) { *os << c.name; }
+
+class DecodeBannerCode : public testing::TestWithParam<DecodeCase>
+{
+};
+
+TEST_P(DecodeBannerCode, ReadsCodesAndText) { EXPECT_EQ(decodeBannerCode(GetParam().code), GetParam().chars); }
+
+const std::string k100(100, 'x');
+
+const DecodeCase kCases[] = {
+    DecodeCase{"Empty", "", {}},
+    DecodeCase{"EmptyBanner", "~k", {}},
+    DecodeCase{"TextBeforeAnyCodeIsBlackRegular", "abc", banner({{"abc"}})},
+    DecodeCase{"ColourCodes", "~rA~gB~bC~kD", banner({{"A", kRed}, {"B", kGreen}, {"C", kBlue}, {"D"}})},
+    DecodeCase{"StylesToggle", "~Ba~Ub~Bc~Ud",
+               banner({{"a", kBlack, B}, {"b", kBlack, B | U}, {"c", kBlack, U}, {"d"}})},
+    DecodeCase{"ColourKeepsStyle", "~r~Ba~bb~Ic", banner({{"a", kRed, B}, {"b", kBlue, B}, {"c", kBlue, B | I}})},
+    DecodeCase{"UnknownCodeIsLiteral", "~x", banner({{"~x"}})},
+    DecodeCase{"CodesAreCaseSensitive", "~R~K~u", banner({{"~R~K~u"}})},
+    DecodeCase{"LoneTildeAtTheEnd", "~ra~", banner({{"a~", kRed}})},
+    DecodeCase{"TildeTakesOnlyItself", "~~ra", banner({{"~"}, {"a", kRed}})},
+    DecodeCase{"CodesWithNoTextAfterThem", "~ka~r~B~U", banner({{"a"}})},
+    DecodeCase{"CrLfIsOneLineBreak", "a\r\nb", banner({{"a\nb"}})},
+    DecodeCase{"LoneCrAndLoneLf", "a\rb\nc", banner({{"a\nb\nc"}})},
+    DecodeCase{"LfCrIsTwoLineBreaks", "\n\r", banner({{"\n\n"}})},
+    DecodeCase{"CrCrLfIsTwoLineBreaks", "\r\r\n", banner({{"\n\n"}})},
+    DecodeCase{"LineBreakTakesStyle", "~r~B\r\n", banner({{"\n", kRed, B}})},
+    DecodeCase{"HighBytesUnchanged", "\xE4\x80\xFF", banner({{"\xE4\x80\xFF"}})},
+    DecodeCase{"NoLengthLimit", "~g" + k100, banner({{k100, kGreen}})},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, DecodeBannerCode, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<DecodeCase> &info) { return std::string(info.param.name); });
+
+// Random banners over the whole domain the generator can express: the four colours, every style set without
+// strike-out, any byte from the space up, with tildes and line breaks far more often than chance would give.
+class RoundTrip : public testing::Test
+{
+protected:
+    std::mt19937 m_rng{20240915u};
+
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
+
+    std::vector<FormattedChar> randomBanner()
+    {
+        static constexpr TColor kColours[] = {kBlack, kRed, kGreen, kBlue};
+        std::vector<FormattedChar> chars(below(61));
+        TColor colour = kColours[below(4)];
+        TFontStyles styles(unsigned(below(8)));
+        for (FormattedChar &fc : chars) {
+            // Runs of the same colour and style, as real banners have, with frequent switches.
+            if (below(3) == 0)
+                colour = kColours[below(4)];
+            if (below(3) == 0)
+                styles = TFontStyles(unsigned(below(8)));
+            const int pick = below(10);
+            fc.ch = pick < 2 ? '~' : pick < 3 ? kLineBreak : static_cast<unsigned char>(0x20 + below(0xE0));
+            fc.color = colour;
+            fc.styles = styles;
+        }
+        return chars;
+    }
+
+    // A text tilde directly before a code letter reads back as that code; nothing can tell the two apart.
+    static bool ambiguous(const std::vector<FormattedChar> &chars)
+    {
+        for (std::size_t i = 0; i + 1 < chars.size(); ++i)
+            if (chars[i].ch == '~' && std::string_view("krgbBUI").find(char(chars[i + 1].ch)) != std::string_view::npos)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(RoundTrip, DecodeInvertsGenerate)
+{
+    int checked = 0;
+    for (int n = 0; n < 5000; ++n) {
+        const std::vector<FormattedChar> chars = randomBanner();
+        if (ambiguous(chars))
+            continue;
+        ++checked;
+        const BannerCode code = generateBannerCode(chars);
+        const std::vector<FormattedChar> decoded = decodeBannerCode(code.code);
+        ASSERT_EQ(decoded, chars) << "code: " << code.code;
+        ASSERT_EQ(generateBannerCode(decoded).code, code.code);
+    }
+    // Guards against a generator that filters away nearly everything and leaves the loop checking nothing.
+    EXPECT_GT(checked, 4000) << checked;
+}
+
+} // namespace
+
+} // namespace composition
