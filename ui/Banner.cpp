@@ -1,0 +1,361 @@
+#include "ui/Banner.h"
+
+#include "composition/BannerCode.h"
+#include "composition/InsertTracking.h"
+#include "composition/Palette.h"
+#include "composition/StyleTables.h"
+#include "ui/Fonts.h"
+#include "ui/RichTextField.h"
+#include "ui/Unit2.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLayout>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+
+#include <string>
+
+using namespace Qt::StringLiterals;
+using composition::FormattedChar;
+using composition::TColor;
+using composition::TFontStyles;
+
+namespace {
+
+const QColor kFieldBackground(196, 160, 116);
+const QColor kCounterOverLimit(255, 64, 64);
+
+// The platform's standard caption colours; the colours the buttons apply are the game's, not these.
+const QColor kCaptionRed(255, 0, 0);
+const QColor kCaptionGreen(0, 128, 0);
+const QColor kCaptionBlue(0, 0, 255);
+
+void setBackground(QWidget *widget, QPalette::ColorRole role, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, color);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QMainWindow(parent)
+    , m_client(new QWidget(this))
+{
+    setObjectName(u"Form1"_s);
+    setWindowTitle(u"Skrivolant"_s);
+    setWindowIcon(QIcon(u":/skrivolant/skrivolant.png"_s));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(ui::msSansSerif(11));
+
+    m_client->setObjectName(u"ClientArea"_s);
+    m_client->setAutoFillBackground(true);
+    setBackground(m_client, QPalette::Window, Qt::black);
+    m_client->setFixedSize(536, 598);
+    setCentralWidget(m_client);
+
+    Hilfe1 = menuBar()->addAction(u"Hilfe"_s);
+    Hilfe1->setObjectName(u"Hilfe1"_s);
+
+    setupControls();
+    setupWiring();
+    setupTabOrder();
+
+    // The window takes exactly the client area plus the menu bar and cannot be resized.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    move(192, 107);
+
+    FormCreate();
+}
+
+QPushButton *TForm1::makeCaptionButton(const QString &caption, const QRect &geometry, const QFont &font,
+                                       const QColor &captionColor)
+{
+    auto *button = new QPushButton(caption, m_client);
+    button->setGeometry(geometry);
+    button->setFont(font);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, captionColor);
+    button->setPalette(palette);
+    // A click leaves the keyboard focus in the preview, so the player can go on typing; Tab still reaches it.
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+void TForm1::setupControls()
+{
+    Image1 = new QLabel(m_client);
+    Image1->setObjectName(u"Image1"_s);
+    Image1->setGeometry(-24, 0, 609, 385);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setPixmap(QPixmap(u":/skrivolant/title.bmp"_s));
+
+    const QFont fieldFont = ui::timesNewRoman(15);
+
+    RichEdit1 = new ui::RichTextField(m_client);
+    RichEdit1->setObjectName(u"RichEdit1"_s);
+    RichEdit1->setGeometry(24, 280, 433, 25);
+    RichEdit1->setDefaultFormat(fieldFont, composition::kBlack);
+    RichEdit1->setMaxLength(int(composition::kMaxPreviewChars));
+    setBackground(RichEdit1, QPalette::Base, kFieldBackground);
+
+    Button1 = new QPushButton(u"Generiere Bannercode"_s, m_client);
+    Button1->setObjectName(u"Button1"_s);
+    Button1->setGeometry(160, 320, 161, 25);
+
+    RichEdit2 = new ui::RichTextField(m_client);
+    RichEdit2->setObjectName(u"RichEdit2"_s);
+    RichEdit2->setGeometry(22, 187, 434, 20);
+    RichEdit2->setDefaultFormat(fieldFont, composition::kBlack);
+    RichEdit2->setReadOnly(true);
+    RichEdit2->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    RichEdit2->setFocusPolicy(Qt::StrongFocus);
+    RichEdit2->viewport()->setCursor(Qt::ArrowCursor);
+    setBackground(RichEdit2, QPalette::Base, kFieldBackground);
+
+    RichEdit3 = new ui::RichTextField(m_client);
+    RichEdit3->setObjectName(u"RichEdit3"_s);
+    RichEdit3->setGeometry(16, 360, 505, 185);
+    RichEdit3->setDefaultFormat(ui::timesNewRoman(25), composition::kBlack);
+    RichEdit3->setReadOnly(true);
+    RichEdit3->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Picking a character must not take the focus from the preview.
+    RichEdit3->setFocusPolicy(Qt::TabFocus);
+    RichEdit3->setContextMenuPolicy(Qt::NoContextMenu);
+    RichEdit3->viewport()->setCursor(Qt::ArrowCursor);
+    setBackground(RichEdit3, QPalette::Base, kFieldBackground);
+    std::string paletteText;
+    for (const std::string &line : composition::paletteLines())
+        paletteText += (paletteText.empty() ? "" : "\r\n") + line;
+    RichEdit3->setText1252(paletteText);
+
+    const QFont captionBold = [] {
+        QFont font = ui::msSansSerif(11);
+        font.setBold(true);
+        return font;
+    }();
+    const QFont styleCaption = ui::msSansSerif(13);
+    QFont fett = styleCaption;
+    fett.setBold(true);
+    QFont kursiv = styleCaption;
+    kursiv.setItalic(true);
+    QFont unterstr = styleCaption;
+    unterstr.setUnderline(true);
+    const QColor windowText = palette().color(QPalette::WindowText);
+
+    BitBtn2 = makeCaptionButton(u"SCHWARZ"_s, {8, 568, 73, 25}, captionBold, windowText);
+    BitBtn1 = makeCaptionButton(u"ROT"_s, {80, 568, 73, 25}, captionBold, kCaptionRed);
+    BitBtn3 = makeCaptionButton(u"GRÜN"_s, {152, 568, 73, 25}, captionBold, kCaptionGreen);
+    BitBtn4 = makeCaptionButton(u"BLAU"_s, {224, 568, 73, 25}, captionBold, kCaptionBlue);
+    BitBtn5 = makeCaptionButton(u"FETT"_s, {296, 568, 73, 25}, fett, Qt::black);
+    BitBtn6 = makeCaptionButton(u"KURSIV"_s, {368, 568, 73, 25}, kursiv, Qt::black);
+    BitBtn7 = makeCaptionButton(u"UNTERSTR."_s, {440, 568, 89, 25}, unterstr, Qt::black);
+    const std::pair<QPushButton *, const char16_t *> names[] = {
+        {BitBtn1, u"BitBtn1"}, {BitBtn2, u"BitBtn2"}, {BitBtn3, u"BitBtn3"}, {BitBtn4, u"BitBtn4"},
+        {BitBtn5, u"BitBtn5"}, {BitBtn6, u"BitBtn6"}, {BitBtn7, u"BitBtn7"}};
+    for (const auto &[button, name] : names)
+        button->setObjectName(QString::fromUtf16(name));
+
+    Button2 = new QPushButton(u"C"_s, m_client);
+    Button2->setObjectName(u"Button2"_s);
+    Button2->setGeometry(456, 188, 17, 19);
+
+    Label1 = new QLabel(m_client);
+    Label1->setObjectName(u"Label1"_s);
+    Label1->setGeometry(462, 284, 70, 17);
+    Label1->setFont(ui::msSansSerif(11));
+    RichEdit1Change();
+}
+
+void TForm1::setupWiring()
+{
+    connect(RichEdit1, &ui::RichTextField::mouseDown, this, &TForm1::RichEdit1MouseDown);
+    connect(RichEdit1, &QTextEdit::textChanged, this, &TForm1::RichEdit1Change);
+    connect(RichEdit1, &ui::RichTextField::limitReached, this, [this] {
+        m_pasteCut = true;
+        RichEdit1Change();
+    });
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(RichEdit3, &ui::RichTextField::mouseDown, this, &TForm1::RichEdit3MouseDown);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
+    connect(BitBtn5, &QPushButton::clicked, this, &TForm1::BitBtn5Click);
+    connect(BitBtn6, &QPushButton::clicked, this, &TForm1::BitBtn6Click);
+    connect(BitBtn7, &QPushButton::clicked, this, &TForm1::BitBtn7Click);
+    connect(Hilfe1, &QAction::triggered, this, &TForm1::Hilfe1Click);
+}
+
+void TForm1::setupTabOrder()
+{
+    QWidget *const order[] = {RichEdit1, Button1, RichEdit2, RichEdit3, BitBtn2, BitBtn1,
+                              BitBtn3,   BitBtn4, BitBtn5,   BitBtn6,   BitBtn7, Button2};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    RichEdit1->setFocus();
+}
+
+void TForm1::FormCreate()
+{
+    InsertPos = 0;
+}
+
+void TForm1::RichEdit1MouseDown()
+{
+    InsertPos = RichEdit1->selectionStart();
+}
+
+void TForm1::RichEdit1Change()
+{
+    const int length = RichEdit1->length();
+    if (length < RichEdit1->maxLength())
+        m_pasteCut = false;
+    const bool over = length > int(composition::kMaxBannerChars);
+    Label1->setText(u"%1/%2"_s.arg(length).arg(composition::kMaxBannerChars));
+    QPalette palette = Label1->palette();
+    palette.setColor(QPalette::WindowText, over ? kCounterOverLimit : kFieldBackground);
+    Label1->setPalette(palette);
+    QString tip = u"Nur die ersten %1 Zeichen der Vorschau kommen in den Bannercode."_s.arg(composition::kMaxBannerChars);
+    if (m_pasteCut)
+        tip += u"\nDie Vorschau fasst höchstens %1 Zeichen; der Rest wurde nicht übernommen."_s.arg(
+            QLocale(QLocale::German).toString(RichEdit1->maxLength()));
+    Label1->setToolTip(tip);
+}
+
+void TForm1::Button1Click()
+{
+    const composition::BannerCode code =
+        composition::generateBannerCode(RichEdit1->formattedChars(0, int(composition::kMaxBannerChars)));
+    RichEdit2->setText1252(code.code);
+}
+
+void TForm1::Button2Click()
+{
+    RichEdit2->selectAll();
+    RichEdit2->copy();
+    RichEdit2->setCaret(0);
+}
+
+int TForm1::paletteCharAt(QPoint viewportPos) const
+{
+    // The character whose box holds the pointer, not the one after the nearest boundary: a press on the right
+    // half of a character must still pick that character.
+    const QTextDocument *doc = RichEdit3->document();
+    const QPointF point = viewportPos;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        const QPointF origin = layout->position();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const QRectF lineRect = line.rect().translated(origin);
+            if (point.y() < lineRect.top() || point.y() >= lineRect.bottom())
+                continue;
+            for (int k = line.textStart(); k < line.textStart() + line.textLength(); ++k) {
+                const qreal left = origin.x() + line.cursorToX(k);
+                const qreal right = origin.x() + line.cursorToX(k + 1);
+                if (point.x() >= left && point.x() < right)
+                    return block.position() + k;
+            }
+            return -1;
+        }
+    }
+    return -1;
+}
+
+void TForm1::RichEdit3MouseDown(Qt::MouseButton, QPoint pos)
+{
+    const int at = paletteCharAt(pos);
+    if (at < 0)
+        return;
+    const std::vector<FormattedChar> picked = RichEdit3->formattedChars(at, 1);
+    if (picked.empty() || picked.front().ch == composition::kLineBreak)
+        return;
+    RichEdit3->setSelection(at, 1);
+    // Straight into the preview: the player's clipboard may hold a banner waiting to be pasted.
+    const FormattedChar character{picked.front().ch, composition::kBlack, {}};
+    if (RichEdit1->insertFormatted({&character, 1}) == 0)
+        return;
+    RichEdit1->setSelectionLength(0);
+    InsertPos = RichEdit1->selectionStart();
+}
+
+void TForm1::applyColor(TColor color)
+{
+    const auto target = composition::buttonTarget(InsertPos, RichEdit1->selectionStart(),
+                                                  RichEdit1->selectionLength(), RichEdit1->length());
+    if (!target)
+        return;
+    if (RichEdit1->selectionLength() > 0) {
+        RichEdit1->setSelectionColor(color);
+        return;
+    }
+    RichEdit1->setSelection(target->start, target->length);
+    RichEdit1->setSelectionColor(color);
+    RichEdit1->setCaret(InsertPos);
+}
+
+void TForm1::applyStyle(TFontStyles (*table)(TFontStyles))
+{
+    const auto target = composition::buttonTarget(InsertPos, RichEdit1->selectionStart(),
+                                                  RichEdit1->selectionLength(), RichEdit1->length());
+    if (!target)
+        return;
+    if (RichEdit1->selectionLength() > 0) {
+        RichEdit1->mapSelectionStyles(table);
+        return;
+    }
+    RichEdit1->setSelection(target->start, target->length);
+    RichEdit1->setSelectionStyle(table(RichEdit1->selectionStyle()));
+    RichEdit1->setCaret(InsertPos);
+}
+
+void TForm1::BitBtn2Click()
+{
+    applyColor(composition::kBlack);
+}
+
+void TForm1::BitBtn1Click()
+{
+    applyColor(composition::kRed);
+}
+
+void TForm1::BitBtn3Click()
+{
+    applyColor(composition::kGreen);
+}
+
+void TForm1::BitBtn4Click()
+{
+    applyColor(composition::kBlue);
+}
+
+void TForm1::BitBtn5Click()
+{
+    applyStyle(composition::applyBold);
+}
+
+void TForm1::BitBtn6Click()
+{
+    applyStyle(composition::applyItalic);
+}
+
+void TForm1::BitBtn7Click()
+{
+    applyStyle(composition::applyUnderline);
+}
+
+void TForm1::Hilfe1Click()
+{
+    // show() on a visible window changes nothing and does not raise it.
+    if (m_helpWindow)
+        m_helpWindow->show();
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "composition/Types.h"
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QPushButton;
+class TForm2;
+
+namespace ui {
+class RichTextField;
+}
+
+// The main window. Its handlers hold all of the program's behaviour; the banner logic itself lives in
+// composition, reached through the rich-text fields.
+class TForm1 final : public QMainWindow
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TForm1)
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+
+    void setHelpWindow(TForm2 *helpWindow) { m_helpWindow = helpWindow; }
+
+    // The position just after the character most recently picked from the palette, so that the colour and style
+    // buttons act on it. It is no view of the caret: only a press in the preview and a pick change it.
+    int InsertPos = 0;
+
+    QLabel *Image1;
+    ui::RichTextField *RichEdit1;
+    QPushButton *Button1;
+    ui::RichTextField *RichEdit2;
+    ui::RichTextField *RichEdit3;
+    QPushButton *BitBtn2;
+    QPushButton *BitBtn1;
+    QPushButton *BitBtn3;
+    QPushButton *BitBtn4;
+    QPushButton *BitBtn5;
+    QPushButton *BitBtn6;
+    QPushButton *BitBtn7;
+    QPushButton *Button2;
+    QLabel *Label1;
+    QAction *Hilfe1;
+
+public slots:
+    void FormCreate();
+    void RichEdit1MouseDown();
+    void RichEdit1Change();
+    void Button1Click();
+    void Button2Click();
+    void RichEdit3MouseDown(Qt::MouseButton button, QPoint pos);
+    void BitBtn2Click();
+    void BitBtn1Click();
+    void BitBtn3Click();
+    void BitBtn4Click();
+    void BitBtn5Click();
+    void BitBtn6Click();
+    void BitBtn7Click();
+    void Hilfe1Click();
+
+private:
+    void setupControls();
+    void setupWiring();
+    void setupTabOrder();
+    QPushButton *makeCaptionButton(const QString &caption, const QRect &geometry, const QFont &font,
+                                   const QColor &captionColor);
+    void applyColor(composition::TColor color);
+    void applyStyle(composition::TFontStyles (*table)(composition::TFontStyles));
+    int paletteCharAt(QPoint viewportPos) const;
+
+    QWidget *m_client;
+    TForm2 *m_helpWindow = nullptr;
+    bool m_pasteCut = false;
+};

@@ -1,0 +1,531 @@
+#include "ui/RichTextField.h"
+
+#include "composition/Cp1252.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+#include <algorithm>
+#include <climits>
+
+using namespace Qt::StringLiterals;
+
+namespace ui {
+
+using composition::FormattedChar;
+using composition::TColor;
+using composition::TFontStyles;
+
+namespace {
+
+constexpr char16_t kLineSeparator = 0x2028;
+
+bool isLineBreak(QChar c)
+{
+    return c == QChar::ParagraphSeparator || c == QChar(kLineSeparator) || c == u'\n' || c == u'\r';
+}
+
+// What a field may hold of a typed or pasted character: Windows-1252 only, as the game's chat line.
+unsigned char toByte(char32_t codePoint)
+{
+    return composition::fromUnicode(codePoint);
+}
+
+QString toQString(const std::string &bytes)
+{
+    return QString::fromStdString(composition::utf8FromCp1252(bytes));
+}
+
+// Maps typed text to what the field can hold; characters outside Windows-1252 become '?'.
+QString to1252Text(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t cp : text.toUcs4())
+        out += QChar(composition::toUnicode(toByte(cp)));
+    return out;
+}
+
+} // namespace
+
+QColor toQColor(TColor color)
+{
+    return QColor(composition::redOf(color), composition::greenOf(color), composition::blueOf(color));
+}
+
+TColor toTColor(const QTextCharFormat &format)
+{
+    if (!format.hasProperty(QTextFormat::ForegroundBrush) || format.foreground().style() == Qt::NoBrush)
+        return composition::clWindowText;
+    const QColor c = format.foreground().color();
+    return composition::rgb(std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue()));
+}
+
+TFontStyles toStyles(const QTextCharFormat &format)
+{
+    unsigned bits = 0;
+    if (format.fontWeight() >= QFont::DemiBold)
+        bits |= composition::fsBold;
+    if (format.fontItalic())
+        bits |= composition::fsItalic;
+    if (format.fontUnderline())
+        bits |= composition::fsUnderline;
+    if (format.fontStrikeOut())
+        bits |= composition::fsStrikeOut;
+    return TFontStyles(bits);
+}
+
+RichTextField::RichTextField(QWidget *parent)
+    : QTextEdit(parent)
+{
+    setAcceptRichText(true);
+    setTabChangesFocus(true);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A thin frame and a one-pixel inner margin, so that a 25-pixel field still shows a whole line of 11-point
+    // text and the palette's widest line fits without wrapping.
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    document()->setDocumentMargin(1);
+    setDefaultFormat(font(), composition::kBlack);
+}
+
+void RichTextField::setDefaultFormat(const QFont &font, TColor color)
+{
+    setFont(font);
+    document()->setDefaultFont(font);
+    m_defaultFormat = QTextCharFormat();
+    m_defaultFormat.setFont(font, QTextCharFormat::FontPropertiesAll);
+    m_defaultFormat.setForeground(toQColor(color));
+    if (length() == 0) {
+        QTextCursor(document()).setBlockCharFormat(m_defaultFormat);
+        setCurrentCharFormat(m_defaultFormat);
+    }
+}
+
+void RichTextField::setMaxLength(int maxLength)
+{
+    m_maxLength = maxLength;
+}
+
+int RichTextField::length() const
+{
+    return document()->characterCount() - 1;
+}
+
+int RichTextField::selectionStart() const
+{
+    return textCursor().selectionStart();
+}
+
+int RichTextField::selectionLength() const
+{
+    const QTextCursor c = textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+void RichTextField::setCaret(int pos)
+{
+    setSelection(pos, 0);
+}
+
+void RichTextField::setSelectionLength(int length)
+{
+    setSelection(selectionStart(), length);
+    ensureCursorVisible();
+}
+
+void RichTextField::setSelection(int start, int length)
+{
+    const int end = this->length();
+    const int from = std::clamp(start, 0, end);
+    QTextCursor c = textCursor();
+    c.setPosition(from);
+    if (length > 0)
+        c.setPosition(std::clamp(from + length, from, end), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+namespace {
+
+// Calls f(start, end, format) for each run of one format inside [from, to), line breaks included: a line break is
+// the separator that starts the next block, and the next block's character format is that separator's format.
+template<typename F>
+void forEachRun(const QTextDocument &doc, int from, int to, F &&f)
+{
+    for (QTextBlock block = doc.findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int start = std::max(from, fragment.position());
+            const int end = std::min(to, fragment.position() + fragment.length());
+            if (start < end && !f(start, end, fragment.charFormat()))
+                return;
+        }
+        const int separator = block.position() + block.length() - 1;
+        const QTextBlock next = block.next();
+        if (next.isValid() && separator >= from && separator < to && !f(separator, separator + 1, next.charFormat()))
+            return;
+    }
+}
+
+} // namespace
+
+std::vector<FormattedChar> RichTextField::formattedChars(int from, int count) const
+{
+    std::vector<FormattedChar> chars;
+    const int to = std::min(length(), from + std::max(0, count));
+    if (from >= to)
+        return chars;
+    chars.reserve(std::size_t(to - from));
+    const QTextDocument &doc = *document();
+    forEachRun(doc, from, to, [&](int start, int end, const QTextCharFormat &format) {
+        const TColor color = toTColor(format);
+        const TFontStyles styles = toStyles(format);
+        for (int pos = start; pos < end; ++pos) {
+            const QChar c = doc.characterAt(pos);
+            unsigned char byte = composition::kReplacement;
+            if (isLineBreak(c))
+                byte = composition::kLineBreak;
+            else if (!c.isSurrogate())
+                byte = toByte(c.unicode());
+            chars.push_back({byte, color, styles});
+        }
+        return true;
+    });
+    return chars;
+}
+
+TColor RichTextField::selectionColor() const
+{
+    if (length() == 0)
+        return toTColor(m_defaultFormat);
+    const QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        return toTColor(c.charFormat());
+    return formattedChars(c.selectionStart(), 1).front().color;
+}
+
+TFontStyles RichTextField::selectionStyle() const
+{
+    if (length() == 0)
+        return toStyles(m_defaultFormat);
+    const QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        return toStyles(c.charFormat());
+    return formattedChars(c.selectionStart(), 1).front().styles;
+}
+
+namespace {
+
+void applyColor(QTextCharFormat &format, TColor color)
+{
+    if (color == composition::clWindowText)
+        format.clearForeground();
+    else
+        format.setForeground(toQColor(color));
+}
+
+void applyStyles(QTextCharFormat &format, TFontStyles styles)
+{
+    format.setFontWeight(styles.has(composition::fsBold) ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(styles.has(composition::fsItalic));
+    format.setFontUnderline(styles.has(composition::fsUnderline));
+    format.setFontStrikeOut(styles.has(composition::fsStrikeOut));
+}
+
+} // namespace
+
+void RichTextField::reformatSelection(const std::function<void(QTextCharFormat &)> &change)
+{
+    QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        return;
+    // Runs are collected first: setting a format splits and merges the fragments being walked.
+    struct Run
+    {
+        int start;
+        int end;
+        QTextCharFormat format;
+    };
+    std::vector<Run> runs;
+    forEachRun(*document(), c.selectionStart(), c.selectionEnd(), [&](int start, int end, const QTextCharFormat &f) {
+        runs.push_back({start, end, f});
+        return true;
+    });
+    c.beginEditBlock();
+    for (Run &run : runs) {
+        QTextCursor cursor(document());
+        cursor.setPosition(run.start);
+        cursor.setPosition(run.end, QTextCursor::KeepAnchor);
+        change(run.format);
+        cursor.setCharFormat(run.format);
+    }
+    c.endEditBlock();
+}
+
+void RichTextField::setSelectionColor(TColor color)
+{
+    QTextCursor c = textCursor();
+    if (!c.hasSelection()) {
+        QTextCharFormat format = length() == 0 ? m_defaultFormat : c.charFormat();
+        applyColor(format, color);
+        setCurrentCharFormat(format);
+        return;
+    }
+    // Run by run, so that clearing a colour really clears it instead of merging over it.
+    reformatSelection([color](QTextCharFormat &format) { applyColor(format, color); });
+}
+
+void RichTextField::setSelectionStyle(TFontStyles styles)
+{
+    QTextCursor c = textCursor();
+    if (!c.hasSelection()) {
+        QTextCharFormat format = length() == 0 ? m_defaultFormat : c.charFormat();
+        applyStyles(format, styles);
+        setCurrentCharFormat(format);
+        return;
+    }
+    QTextCharFormat change;
+    applyStyles(change, styles);
+    c.mergeCharFormat(change);
+}
+
+void RichTextField::mapSelectionStyles(const std::function<TFontStyles(TFontStyles)> &f)
+{
+    reformatSelection([&f](QTextCharFormat &format) { applyStyles(format, f(toStyles(format))); });
+}
+
+QTextCharFormat RichTextField::charFormatFor(const FormattedChar &c) const
+{
+    QTextCharFormat format = m_defaultFormat;
+    applyColor(format, c.color);
+    applyStyles(format, c.styles);
+    return format;
+}
+
+int RichTextField::roomFor(int selected) const
+{
+    if (m_maxLength < 0)
+        return INT_MAX;
+    return std::max(0, m_maxLength - (length() - selected));
+}
+
+int RichTextField::insertFormatted(std::span<const FormattedChar> chars)
+{
+    QTextCursor c = textCursor();
+    const int room = roomFor(c.selectionEnd() - c.selectionStart());
+    const std::size_t taken = std::min(chars.size(), std::size_t(room));
+    m_lastInsertTruncated = taken < chars.size();
+
+    c.beginEditBlock();
+    c.removeSelectedText();
+    // One insertText per run of equal format keeps a long paste to a handful of document operations.
+    std::size_t runStart = 0;
+    while (runStart < taken) {
+        std::size_t runEnd = runStart + 1;
+        while (runEnd < taken && chars[runEnd].color == chars[runStart].color &&
+               chars[runEnd].styles == chars[runStart].styles)
+            ++runEnd;
+        QString text;
+        text.reserve(qsizetype(runEnd - runStart));
+        for (std::size_t i = runStart; i < runEnd; ++i)
+            text += chars[i].ch == composition::kLineBreak ? QChar::ParagraphSeparator
+                                                           : QChar(composition::toUnicode(chars[i].ch));
+        c.insertText(text, charFormatFor(chars[runStart]));
+        runStart = runEnd;
+    }
+    c.endEditBlock();
+    setTextCursor(c);
+    if (m_lastInsertTruncated)
+        emit limitReached();
+    return int(taken);
+}
+
+std::string RichTextField::text1252() const
+{
+    std::string bytes;
+    for (const FormattedChar &c : formattedChars(0, length())) {
+        if (c.ch == composition::kLineBreak)
+            bytes += "\r\n";
+        else
+            bytes += char(c.ch);
+    }
+    return bytes;
+}
+
+std::string RichTextField::selectedText1252() const
+{
+    std::string bytes;
+    for (const FormattedChar &c : formattedChars(selectionStart(), selectionLength())) {
+        if (c.ch == composition::kLineBreak)
+            bytes += "\r\n";
+        else
+            bytes += char(c.ch);
+    }
+    return bytes;
+}
+
+void RichTextField::setText1252(const std::string &bytes)
+{
+    QString text = toQString(bytes);
+    text.replace(u"\r\n"_s, u"\n"_s);
+    QTextCursor c(document());
+    c.beginEditBlock();
+    c.select(QTextCursor::Document);
+    c.removeSelectedText();
+    c.setBlockCharFormat(m_defaultFormat);
+    c.insertText(text, m_defaultFormat);
+    c.endEditBlock();
+    setCaret(0);
+}
+
+QString RichTextField::fitTyped(const QString &typed, int selected)
+{
+    QString text = to1252Text(typed);
+    const int room = roomFor(selected);
+    if (text.size() > room) {
+        text.truncate(room);
+        emit limitReached();
+    }
+    return text;
+}
+
+void RichTextField::keyPressEvent(QKeyEvent *event)
+{
+    if (isReadOnly()) {
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    const bool isEnter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const QString typed = event->text();
+    const bool insertsText = !typed.isEmpty() && typed.front().isPrint() &&
+                             !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    if (!isEnter && !insertsText) {
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    if (length() == 0)
+        setCurrentCharFormat(m_defaultFormat);
+    const QString fitted = isEnter ? fitTyped(u"\n"_s, selectionLength()) : fitTyped(typed, selectionLength());
+    if (fitted.isEmpty()) {
+        event->accept();
+        return;
+    }
+    if (isEnter || fitted == typed) {
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent replaced(event->type(), event->key(), event->modifiers(), fitted, event->isAutoRepeat(),
+                       ushort(event->count()));
+    QTextEdit::keyPressEvent(&replaced);
+    event->setAccepted(replaced.isAccepted());
+}
+
+void RichTextField::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (isReadOnly() || event->commitString().isEmpty()) {
+        QTextEdit::inputMethodEvent(event);
+        return;
+    }
+    if (length() == 0)
+        setCurrentCharFormat(m_defaultFormat);
+    QInputMethodEvent replaced(event->preeditString(), event->attributes());
+    replaced.setCommitString(fitTyped(event->commitString(), selectionLength()), event->replacementStart(),
+                             event->replacementLength());
+    QTextEdit::inputMethodEvent(&replaced);
+}
+
+void RichTextField::mousePressEvent(QMouseEvent *event)
+{
+    QTextEdit::mousePressEvent(event);
+    emit mouseDown(event->button(), event->position().toPoint());
+}
+
+void RichTextField::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTextEdit::mouseDoubleClickEvent(event);
+    emit mouseDown(event->button(), event->position().toPoint());
+}
+
+void RichTextField::paintEvent(QPaintEvent *event)
+{
+    if (hasFocus() || !textCursor().hasSelection()) {
+        QTextEdit::paintEvent(event);
+        return;
+    }
+    // Without the focus the selection is kept but not shown, as in the platform's own rich-text fields.
+    QPainter painter(viewport());
+    const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QRect clip = event->rect().translated(offset);
+    painter.translate(-offset);
+    painter.setClipRect(clip);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    context.clip = clip;
+    context.cursorPosition = -1;
+    document()->documentLayout()->draw(&painter, context);
+}
+
+bool RichTextField::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source->hasText() || source->hasHtml() || QTextEdit::canInsertFromMimeData(source) ||
+           source->hasFormat(u"text/rtf"_s) || source->hasFormat(u"text/richtext"_s);
+}
+
+void RichTextField::insertFromMimeData(const QMimeData *source)
+{
+    if (isReadOnly() || !source)
+        return;
+    const std::size_t room = std::size_t(roomFor(selectionLength()));
+    // One character past the room tells a paste that was cut short from one that just fitted.
+    const std::size_t ask = room == std::size_t(INT_MAX) ? room : room + 1;
+    const std::vector<FormattedChar> chars = m_mimeReader
+                                                 ? m_mimeReader(*source, ask)
+                                                 : plainTextChars(source->text(), toTColor(m_defaultFormat), ask);
+    insertFormatted(chars);
+    ensureCursorVisible();
+}
+
+QMimeData *RichTextField::createMimeDataFromSelection() const
+{
+    auto *data = new QMimeData;
+    const std::vector<FormattedChar> chars = formattedChars(selectionStart(), selectionLength());
+    if (m_mimeWriter) {
+        m_mimeWriter(*data, chars);
+    } else {
+        data->setText(toQString(selectedText1252()));
+        data->setHtml(textCursor().selection().toHtml());
+    }
+    return data;
+}
+
+// Plain text arrives in the field's default format. A CR LF pair is one line break, and control characters
+// other than the tab carry nothing the game could show.
+std::vector<FormattedChar> plainTextChars(const QString &text, TColor color, std::size_t maxChars)
+{
+    std::vector<FormattedChar> chars;
+    const std::u32string codePoints = text.toStdU32String();
+    for (std::size_t i = 0; i < codePoints.size() && chars.size() < maxChars; ++i) {
+        const char32_t cp = codePoints[i];
+        if (cp == U'\r' || cp == U'\n' || cp == 0x2028 || cp == 0x2029) {
+            if (cp == U'\r' && i + 1 < codePoints.size() && codePoints[i + 1] == U'\n')
+                ++i;
+            chars.push_back({composition::kLineBreak, color, {}});
+        } else if (cp == U'\t' || (cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0))) {
+            chars.push_back({toByte(cp), color, {}});
+        }
+    }
+    return chars;
+}
+
+} // namespace ui

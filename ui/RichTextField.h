@@ -1,0 +1,115 @@
+#pragma once
+
+#include "composition/Types.h"
+
+#include <QTextCharFormat>
+#include <QTextEdit>
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+class QMimeData;
+
+namespace ui {
+
+// The one adapter between Qt's text edit and the program: every QTextCursor and QTextCharFormat conversion lives
+// here. It gives the three fields of the main window the operations the handlers rely on and makes the edit
+// follow the reading rules the banner code depends on:
+//  - a selection reports the format of its first character;
+//  - an empty selection at p > 0 reports the character at p - 1, at 0 the first character, and in an empty
+//    field the field's default format (explicit black, no styles).
+// Positions count a line break as one character; positions past the end are clamped to the text's length.
+class RichTextField final : public QTextEdit
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RichTextField)
+
+public:
+    explicit RichTextField(QWidget *parent = nullptr);
+
+    // Font and colour of text in an empty field and of text the field receives as plain text.
+    void setDefaultFormat(const QFont &font, composition::TColor color);
+    // The field never holds more characters than this; whatever would go past it is not taken.
+    void setMaxLength(int maxLength);
+    int maxLength() const { return m_maxLength; }
+
+    int length() const;
+    int selectionStart() const;
+    int selectionLength() const;
+    void setCaret(int pos);
+    void setSelectionLength(int length);
+    void setSelection(int start, int length);
+
+    composition::TColor selectionColor() const;
+    composition::TFontStyles selectionStyle() const;
+    void setSelectionColor(composition::TColor color);
+    void setSelectionStyle(composition::TFontStyles styles);
+    // Gives every selected character the styles f makes of its own current styles.
+    void mapSelectionStyles(const std::function<composition::TFontStyles(composition::TFontStyles)> &f);
+
+    // The characters [from, from + count) with their formats; stops early at the end of the text, so its cost
+    // follows count, not the length of the field.
+    std::vector<composition::FormattedChar> formattedChars(int from, int count) const;
+
+    // Replaces the selection with the characters, in the field's font; the caret ends just after them.
+    // Returns how many were taken: never more than the length limit leaves room for.
+    int insertFormatted(std::span<const composition::FormattedChar> chars);
+
+    // Whole text and selection as Windows-1252 bytes, with CR LF for a line break.
+    std::string text1252() const;
+    std::string selectedText1252() const;
+    // Replaces the whole text, in the default format.
+    void setText1252(const std::string &bytes);
+
+    // Whether the most recent insertion left out characters because of the length limit.
+    bool lastInsertTruncated() const { return m_lastInsertTruncated; }
+
+    // Turns clipboard or drop content into characters. The default takes plain text in the default format;
+    // the main window installs the rich-text reader.
+    using MimeReader = std::function<std::vector<composition::FormattedChar>(const QMimeData &, std::size_t maxChars)>;
+    void setMimeReader(MimeReader reader) { m_mimeReader = std::move(reader); }
+    using MimeWriter = std::function<void(QMimeData &, std::span<const composition::FormattedChar>)>;
+    void setMimeWriter(MimeWriter writer) { m_mimeWriter = std::move(writer); }
+
+    QTextCharFormat charFormatFor(const composition::FormattedChar &c) const;
+
+signals:
+    // Emitted for every press of any mouse button, the second press of a double-click included, after the field
+    // has handled the press (a left press has moved the caret by then).
+    void mouseDown(Qt::MouseButton button, QPoint pos);
+    void limitReached();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+    QMimeData *createMimeDataFromSelection() const override;
+
+private:
+    void reformatSelection(const std::function<void(QTextCharFormat &)> &change);
+    int roomFor(int selected) const;
+    QString fitTyped(const QString &typed, int selected);
+
+    QTextCharFormat m_defaultFormat;
+    int m_maxLength = -1;
+    bool m_lastInsertTruncated = false;
+    MimeReader m_mimeReader;
+    MimeWriter m_mimeWriter;
+};
+
+composition::TColor toTColor(const QTextCharFormat &format);
+composition::TFontStyles toStyles(const QTextCharFormat &format);
+QColor toQColor(composition::TColor color);
+
+// Plain text as the field takes it: in the given colour with no styles, Windows-1252 only, at most maxChars.
+std::vector<composition::FormattedChar> plainTextChars(const QString &text, composition::TColor color,
+                                                       std::size_t maxChars);
+
+} // namespace ui
