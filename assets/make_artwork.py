@@ -1,0 +1,271 @@
+#!/usr/bin/python3
+"""Draws the title picture and the application icon.
+
+The outputs are committed, so the build needs neither this script nor its font. To redraw them install python3-pil
+and fonts-dancingscript (Debian packages) and run: assets/make_artwork.py
+"""
+
+import math
+import pathlib
+import struct
+
+from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
+
+HERE = pathlib.Path(__file__).resolve().parent
+SCRIPT_FONT = "/usr/share/fonts/opentype/dancingscript/DancingScript-Bold.otf"
+
+TITLE_SIZE = (530, 265)
+# The main window lays its output field and copy button over these exact spots, so they are fixed, not a matter of
+# taste: the field's strip in the game's chat-line colour and the drop-down box under the copy button.
+STRIP_COLOUR = (196, 160, 116)
+STRIP_TOP, STRIP_BOTTOM = 188, 207
+STRIP_LEFT, STRIP_RIGHT = 46, 503
+ARROW_LEFT, ARROW_RIGHT = 480, 497
+
+NAVY = (0, 0, 128)
+# The classic 16-colour palette, so the icon looks the same on every 4-bit display.
+ICON_PALETTE = [
+    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0),
+    (0, 0, 128), (128, 0, 128), (0, 128, 128), (192, 192, 192),
+    (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0),
+    (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255),
+]
+
+
+def tinted(mask, colour, strength=1.0):
+    """An RGB layer of one colour, lit where the mask is."""
+    if strength != 1.0:
+        mask = mask.point(lambda v: min(255, int(v * strength)))
+    black = Image.new("RGB", mask.size, "black")
+    return Image.composite(Image.new("RGB", mask.size, colour), black, mask)
+
+
+def vertical_gradient(size, stops):
+    """stops: (position 0..1, colour) pairs, sorted by position."""
+    width, height = size
+    column = Image.new("RGB", (1, height))
+    for y in range(height):
+        t = y / max(1, height - 1)
+        for (p0, c0), (p1, c1) in zip(stops, stops[1:]):
+            if p0 <= t <= p1:
+                f = 0.0 if p1 == p0 else (t - p0) / (p1 - p0)
+                column.putpixel((0, y), tuple(round(a + (b - a) * f) for a, b in zip(c0, c1)))
+                break
+    return column.resize(size)
+
+
+def radial(size, centre, radius, falloff=2.0):
+    """A soft round spot, 255 at the centre fading to 0 at the radius."""
+    mask = Image.new("L", size, 0)
+    cx, cy = centre
+    for y in range(max(0, int(cy - radius)), min(size[1], int(cy + radius) + 1)):
+        for x in range(max(0, int(cx - radius)), min(size[0], int(cx + radius) + 1)):
+            d = math.hypot(x - cx, y - cy) / radius
+            if d < 1.0:
+                mask.putpixel((x, y), round(255 * (1.0 - d) ** falloff))
+    return mask
+
+
+def streak(size, centre, length, thickness, angle, blur):
+    mask = Image.new("L", size, 0)
+    draw = ImageDraw.Draw(mask)
+    cx, cy = centre
+    dx, dy = math.cos(math.radians(angle)) * length / 2, math.sin(math.radians(angle)) * length / 2
+    # A tapered ray: a thin diamond from tip to tip, widest at the light source.
+    nx, ny = -math.sin(math.radians(angle)) * thickness / 2, math.cos(math.radians(angle)) * thickness / 2
+    draw.polygon([(cx - dx, cy - dy), (cx + nx, cy + ny), (cx + dx, cy + dy), (cx - nx, cy - ny)], fill=255)
+    return mask.filter(ImageFilter.GaussianBlur(blur))
+
+
+def lens_flare(size, centre):
+    layer = Image.new("RGB", size, "black")
+    add = lambda mask, colour, strength=1.0: ImageChops.add(layer, tinted(mask, colour, strength))
+    layer = add(radial(size, centre, 46, 2.6), (90, 150, 255), 0.9)
+    layer = add(radial(size, centre, 16, 1.6), (210, 230, 255))
+    layer = add(radial(size, centre, 5, 1.0), (255, 255, 255))
+    layer = add(streak(size, centre, 330, 5, 0, 0.8), (140, 190, 255), 0.95)
+    layer = add(streak(size, centre, 110, 4, 90, 0.8), (170, 210, 255), 0.8)
+    layer = add(streak(size, centre, 60, 3, 45, 0.7), (200, 220, 255), 0.55)
+    layer = add(streak(size, centre, 60, 3, -45, 0.7), (200, 220, 255), 0.55)
+    # Ghost reflections strung along the line from the light through the picture's middle, as a camera lens makes.
+    mx, my = 268, 100
+    for t, radius, colour, strength in [(0.45, 7, (80, 120, 255), 0.3), (0.8, 12, (120, 90, 230), 0.22),
+                                        (1.15, 5, (80, 200, 255), 0.3), (1.4, 16, (70, 110, 230), 0.16)]:
+        gx, gy = centre[0] + (mx - centre[0]) * t, centre[1] + (my - centre[1]) * t
+        disc = radial(size, (gx, gy), radius, 0.5)
+        ring = ImageChops.subtract(disc, radial(size, (gx, gy), radius * 0.8, 0.3))
+        layer = add(disc, colour, strength * 0.6)
+        layer = add(ring, colour, strength * 1.6)
+    return layer
+
+
+def sparkle(size, centre, reach):
+    layer = Image.new("RGB", size, "black")
+    for angle, length in [(0, reach), (90, reach), (45, reach * 0.45), (-45, reach * 0.45)]:
+        layer = ImageChops.add(layer, tinted(streak(size, centre, length, 2, angle, 0.5), (200, 225, 255)))
+    return ImageChops.add(layer, tinted(radial(size, centre, 4, 1.0), (255, 255, 255)))
+
+
+def topmost(mask, x0, x1):
+    """The highest lit point of the mask between two columns: where a letter's tip catches the light."""
+    for y in range(mask.size[1]):
+        for x in range(int(x0), int(x1)):
+            if mask.getpixel((x, y)) > 200:
+                return (x, y)
+    return (x0, 0)
+
+
+def lettering(size):
+    font = ImageFont.truetype(SCRIPT_FONT, 116)
+    text = "Skrivolant"
+    probe = ImageDraw.Draw(Image.new("L", size))
+    left, top, right, bottom = probe.textbbox((0, 0), text, font=font)
+    # Centred over the strip, not over the picture: the main window hides the picture's left edge.
+    origin = ((STRIP_LEFT + STRIP_RIGHT) / 2 - (right + left) / 2, 96 - (bottom + top) / 2)
+
+    body = Image.new("L", size, 0)
+    ImageDraw.Draw(body).text(origin, text, font=font, fill=255)
+    rim = Image.new("L", size, 0)
+    ImageDraw.Draw(rim).text(origin, text, font=font, fill=255, stroke_width=2, stroke_fill=255)
+    box = (origin[0] + left, origin[1] + top, origin[0] + right, origin[1] + bottom)
+
+    glow = ImageChops.add(tinted(rim.filter(ImageFilter.GaussianBlur(14)), (20, 60, 255), 1.3),
+                          tinted(rim.filter(ImageFilter.GaussianBlur(5)), (40, 110, 255), 1.1))
+    picture = glow
+
+    # The edge shows a lighter blue than the face, so the letters stay crisp against their own glow.
+    picture = Image.composite(Image.new("RGB", size, (120, 175, 255)), picture, rim)
+
+    # Polished metal: bright sky at the top, a hard horizon, deep blue below it that brightens again.
+    y0, y1 = int(box[1]), int(box[3])
+    face = Image.new("RGB", size, "black")
+    face.paste(vertical_gradient((size[0], y1 - y0), [(0.0, (235, 245, 255)), (0.42, (95, 150, 255)),
+                                                      (0.5, (20, 45, 170)), (0.53, (10, 30, 130)),
+                                                      (1.0, (70, 140, 255))]), (0, y0))
+    picture = Image.composite(face, picture, body)
+
+    # A bevel: light from the upper left brightens the edges facing it and darkens those turned away.
+    soft = body.filter(ImageFilter.GaussianBlur(1.6))
+    lit = ImageChops.subtract(soft, ImageChops.offset(soft, -2, -2))
+    shade = ImageChops.subtract(soft, ImageChops.offset(soft, 2, 2))
+    lit = ImageChops.multiply(lit, body)
+    shade = ImageChops.multiply(shade, body)
+    picture = ImageChops.add(picture, tinted(lit, (200, 225, 255), 0.9))
+    picture = ImageChops.subtract(picture, tinted(shade, (120, 120, 90), 0.8))
+    return picture, box, body
+
+
+def chat_line(picture):
+    draw = ImageDraw.Draw(picture)
+    # The field sits slightly sunk into the page, as the game draws its input line.
+    draw.rectangle((STRIP_LEFT - 1, STRIP_TOP - 1, STRIP_RIGHT + 1, STRIP_BOTTOM + 1), fill=(120, 92, 58))
+    draw.line((STRIP_LEFT, STRIP_BOTTOM + 1, STRIP_RIGHT + 1, STRIP_BOTTOM + 1), fill=(226, 200, 160))
+    draw.line((STRIP_RIGHT + 1, STRIP_TOP, STRIP_RIGHT + 1, STRIP_BOTTOM + 1), fill=(226, 200, 160))
+    draw.rectangle((STRIP_LEFT, STRIP_TOP, STRIP_RIGHT, STRIP_BOTTOM), fill=STRIP_COLOUR)
+
+    left, right, top, bottom = ARROW_LEFT, ARROW_RIGHT, STRIP_TOP, STRIP_BOTTOM
+    draw.rectangle((left, top, right, bottom), fill=(64, 64, 64))
+    draw.rectangle((left, top, right - 1, bottom - 1), fill=(255, 255, 255))
+    draw.rectangle((left + 1, top + 1, right - 1, bottom - 1), fill=(128, 128, 128))
+    draw.rectangle((left + 1, top + 1, right - 2, bottom - 2), fill=(212, 208, 200))
+    cx, cy = (left + right) // 2, (top + bottom) // 2 - 1
+    for row in range(4):
+        draw.line((cx - 3 + row, cy + row, cx + 3 - row, cy + row), fill=(0, 0, 0))
+
+
+def ornament(picture):
+    draw = ImageDraw.Draw(picture)
+    gold, bronze, shadow = (200, 164, 96), (150, 116, 62), (74, 56, 30)
+    y = STRIP_BOTTOM + 6
+    left, right = STRIP_LEFT + 10, STRIP_RIGHT - 10
+    mid = (STRIP_LEFT + STRIP_RIGHT) // 2
+    draw.line((left + 3, y, right - 3, y), fill=bronze)
+    draw.line((left + 3, y + 1, right - 3, y + 1), fill=shadow)
+    # Brighter near the middle, as if the line caught the light of the title.
+    for x in range(mid - 90, mid + 91):
+        f = 1.0 - abs(x - mid) / 90
+        colour = tuple(round(b + (g - b) * f) for b, g in zip(bronze, gold))
+        draw.point((x, y), fill=colour)
+    for cx, inward in [(left, 1), (right, -1)]:
+        draw.polygon([(cx, y - 3), (cx + 3, y), (cx, y + 3), (cx - 3, y)], fill=gold)
+        draw.point((cx, y), fill=(255, 230, 170))
+        draw.point((cx - 6 * inward, y), fill=bronze)
+        draw.point((cx - 8 * inward, y), fill=shadow)
+        draw.line((cx + 7 * inward, y - 2, cx + 7 * inward, y + 2), fill=bronze)
+    draw.polygon([(mid, y - 3), (mid + 5, y), (mid, y + 3), (mid - 5, y)], fill=gold)
+    draw.point((mid, y), fill=(255, 230, 170))
+    for side in (-1, 1):
+        draw.point((mid + 9 * side, y - 1), fill=gold)
+        draw.point((mid + 9 * side, y + 1), fill=gold)
+        draw.point((mid + 12 * side, y), fill=gold)
+
+
+def title():
+    picture, box, body = lettering(TITLE_SIZE)
+    width = box[2] - box[0]
+    # The light strikes the top of the capital; a smaller glint answers it on the last letter.
+    sx, sy = topmost(body, box[0], box[0] + width * 0.2)
+    picture = ImageChops.screen(picture, lens_flare(TITLE_SIZE, (sx + 4, sy + 6)))
+    tx, ty = topmost(body, box[0] + width * 0.9, box[2])
+    picture = ImageChops.screen(picture, sparkle(TITLE_SIZE, (tx, ty + 3), 28))
+    # Nothing of the glow may reach the strip and its border: the window's own controls sit there.
+    ImageDraw.Draw(picture).rectangle((0, STRIP_TOP - 6, TITLE_SIZE[0], TITLE_SIZE[1]), fill=(0, 0, 0))
+    chat_line(picture)
+    ornament(picture)
+    picture.save(HERE / "title.bmp")
+
+
+def icon_picture():
+    size, margin, scale = 32, 1, 8
+    font = ImageFont.truetype(SCRIPT_FONT, 40 * scale)
+    stroke = scale // 2
+    probe = ImageDraw.Draw(Image.new("L", (1, 1)))
+    left, top, right, bottom = probe.textbbox((0, 0), "Sk", font=font, stroke_width=stroke)
+    big = Image.new("L", (right - left, bottom - top), 0)
+    ImageDraw.Draw(big).text((-left, -top), "Sk", font=font, fill=255, stroke_width=stroke, stroke_fill=255)
+    inner = size - 2 * margin
+    factor = min(inner / big.width, inner / big.height)
+    fitted = big.resize((max(1, round(big.width * factor)), max(1, round(big.height * factor))), Image.LANCZOS)
+    coverage = Image.new("L", (size, size), 0)
+    coverage.paste(fitted, ((size - fitted.width) // 2, (size - fitted.height) // 2))
+    # A 16-colour icon has only on/off transparency; letters must be solid where they are at least half covered.
+    opaque = coverage.point(lambda v: 255 if v >= 110 else 0)
+    rgba = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    rgba.paste(Image.new("RGBA", (size, size), NAVY + (255,)), (0, 0), opaque)
+    return rgba
+
+
+def write_ico(rgba, path):
+    """A single 32 x 32 image with a 16-colour palette and an AND mask, as 4-bit icons are stored."""
+    width, height = rgba.size
+    index = {colour: i for i, colour in enumerate(ICON_PALETTE)}
+    xor_stride = ((width * 4 + 31) // 32) * 4
+    and_stride = ((width + 31) // 32) * 4
+    xor_rows, and_rows = [], []
+    for y in reversed(range(height)):
+        xor_row, and_row = bytearray(xor_stride), bytearray(and_stride)
+        for x in range(width):
+            r, g, b, a = rgba.getpixel((x, y))
+            value = index[(r, g, b)] if a else 0
+            xor_row[x // 2] |= value << (4 if x % 2 == 0 else 0)
+            if not a:
+                and_row[x // 8] |= 0x80 >> (x % 8)
+        xor_rows.append(bytes(xor_row))
+        and_rows.append(bytes(and_row))
+    palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in ICON_PALETTE)
+    pixels = b"".join(xor_rows) + b"".join(and_rows)
+    header = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, 4, 0, len(pixels), 0, 0, 16, 0)
+    image = header + palette + pixels
+    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", width, height, 16, 0, 1, 4, len(image), 22)
+    path.write_bytes(directory + image)
+
+
+def icon():
+    rgba = icon_picture()
+    rgba.save(HERE / "skrivolant.png")
+    write_ico(rgba, HERE / "skrivolant.ico")
+
+
+if __name__ == "__main__":
+    title()
+    icon()

@@ -1,0 +1,252 @@
+#include "ui/Unit2.h"
+
+#include "ui/Fonts.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+class Unit2Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void givenLines_data();
+    void givenLines();
+    void unlistedLinesAreEmpty();
+    void ownWordingKeepsItsShape();
+    void creditValuesAlignWithDescription();
+
+    void windowProperties();
+    void fieldFollowsWindowAndScrollsWhenTextIsLonger();
+    void lastLineCanBeScrolledIntoView();
+    void closingHidesAndKeepsEdits();
+    void closingMainWindowEndsProgramWhileHelpIsOpen();
+
+private:
+    QString line(int number) const { return m_form->RichEdit1->document()->findBlockByNumber(number - 1).text(); }
+
+    std::unique_ptr<TForm2> m_form;
+};
+
+namespace {
+
+constexpr int kLineCount = 51;
+// Lines whose wording is ours (credits, greeting); every other line is either given below or empty.
+constexpr int kOwnLines[] = {11, 12, 46, 47, 48, 49, 50, 51};
+
+struct GivenLine
+{
+    int number;
+    QString text;
+};
+
+const QList<GivenLine> &givenLineTable()
+{
+    static const QList<GivenLine> kTable{
+        {9, u"Skrivolant"_s},
+        {13, u"Kurzbeschreibung:\tDAS ultimative Tool zum verändern/kreieren von Meridianbannern"_s},
+        {17, u"Wie erstelle ich ein neues Banner?"_s},
+        {19, u"- clicke auf ein ASCII-Zeichen deiner Wahl um es im Vorschaubereich erscheinen zu lassen"_s},
+        {20, u"- wähle nun die Farbe bzw/und die Schriftausrichtung"_s},
+        {21, u"- in der Vorschau wird der Text so angezeigt wie er in Meridian zu lesen sein wird"_s},
+        {22, u"- hast du dein Kunstwerk vollendet, dann clicke auf den Button \"Erstelle Bannercode\""_s},
+        {23, u"- wurde der Bannercode angezeigt, kannst du auf den Button mit der Aufschrift \"C\" clicken, um"_s},
+        {24, u"  den Code in die Zwischenablage zu kopieren"_s},
+        {25, u"- wechsel nun zu Meridian in die F-Tasten-Belegung"_s},
+        {26, u"- du kannst den generierten Code mit Shift-Einf hier wieder einfügen"_s},
+        {27, u"- nicht vergessen ein s (sprechen), m (Mitteilung an alle) oder gildenn (Gildennachricht)"_s},
+        {28, u"  vor den Code zu setzen"_s},
+        {30, u"Wie verändere ich ein bestehendes Banner?"_s},
+        {32, u"Du hast ein cooles Banner gesehen und willst es dir \"ausborgen\" um es deinen Wünschen anzupassen?"_s},
+        {33, u"Kein Problem, hier steht wie es geht:"_s},
+        {35, u"- kopiere das Banner in Meridian indem du es mit der Maus markierst und Strg-Einfg drückst"_s},
+        {36, u"- füge das Banner in der Zwischenablage in den Skrivolant ein:"_s},
+        {37, u"    Clicke auf den Vorschau-Textbereich"_s},
+        {38, u"    Drücke Shift-Einfg"_s},
+        {39, u"    Verändere das Banner nach deinen Wünschen"_s},
+        {40, u"    Clicke auf \"Erstelle Bannercode\""_s},
+        {41, u"    Fertig!"_s},
+        {43, u"So einfach ist es ein cooles Banner zu zaubern. "_s},
+    };
+    return kTable;
+}
+
+} // namespace
+
+void Unit2Test::initTestCase() { ui::registerFontSubstitutes(); }
+
+void Unit2Test::init() { m_form = std::make_unique<TForm2>(); }
+
+void Unit2Test::cleanup() { m_form.reset(); }
+
+void Unit2Test::givenLines_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("text");
+    for (const GivenLine &given : givenLineTable())
+        QTest::addRow("line %d", given.number) << given.number << given.text;
+}
+
+void Unit2Test::givenLines()
+{
+    QFETCH(int, number);
+    QFETCH(QString, text);
+    QCOMPARE(m_form->RichEdit1->document()->blockCount(), kLineCount);
+    QCOMPARE(line(number), text);
+}
+
+void Unit2Test::unlistedLinesAreEmpty()
+{
+    QCOMPARE(m_form->RichEdit1->document()->blockCount(), kLineCount);
+    for (int number = 1; number <= kLineCount; ++number) {
+        const bool given = std::any_of(givenLineTable().begin(), givenLineTable().end(),
+                                       [number](const GivenLine &g) { return g.number == number; });
+        const bool own = std::find(std::begin(kOwnLines), std::end(kOwnLines), number) != std::end(kOwnLines);
+        if (!given && !own)
+            QVERIFY2(line(number).isEmpty(), qPrintable(u"line %1: \"%2\""_s.arg(number).arg(line(number))));
+    }
+}
+
+void Unit2Test::ownWordingKeepsItsShape()
+{
+    QVERIFY(line(11).startsWith(u"Autor:\t"_s));
+    QVERIFY(line(12).startsWith(u"Release:\t"_s));
+    QVERIFY(!line(kLineCount).isEmpty());
+    bool teamNamed = false;
+    for (int number : kOwnLines) {
+        const QString text = line(number);
+        teamNamed = teamNamed || text.contains(u"das Skrivolant-Team"_s);
+        for (const QString &contact : {u"@"_s, u"http"_s, u"www."_s})
+            QVERIFY2(!text.contains(contact), qPrintable(u"line %1: \"%2\""_s.arg(number).arg(text)));
+    }
+    QVERIFY(teamNamed);
+}
+
+void Unit2Test::creditValuesAlignWithDescription()
+{
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    // The credit values must start in the same column as the description after its single tab.
+    auto valueX = [this](int number) {
+        const QTextBlock block = m_form->RichEdit1->document()->findBlockByNumber(number - 1);
+        QTextCursor cursor(block);
+        cursor.setPosition(block.position() + int(block.text().lastIndexOf(u'\t')) + 1);
+        return m_form->RichEdit1->cursorRect(cursor).left();
+    };
+    QCOMPARE(valueX(11), valueX(13));
+    QCOMPARE(valueX(12), valueX(13));
+}
+
+void Unit2Test::windowProperties()
+{
+    TForm2 &form = *m_form;
+    QCOMPARE(form.objectName(), u"Form2"_s);
+    QCOMPARE(form.RichEdit1->objectName(), u"RichEdit1"_s);
+    QCOMPARE(form.windowTitle(), u"Hilfe"_s);
+    QVERIFY(form.isWindow());
+    QCOMPARE(form.windowType(), Qt::Window);
+    QVERIFY(!form.windowIcon().isNull());
+    QVERIFY(!form.testAttribute(Qt::WA_QuitOnClose));
+    QVERIFY(!form.testAttribute(Qt::WA_DeleteOnClose));
+    QCOMPARE(form.font().pixelSize(), 11);
+    QCOMPARE(form.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+
+    const QTextEdit &field = *form.RichEdit1;
+    QVERIFY(!field.isReadOnly());
+    QCOMPARE(field.font().pixelSize(), 15);
+    QCOMPARE(field.font().family(), ui::timesNewRoman(15).family());
+    QVERIFY(!field.font().bold());
+    QVERIFY(!field.font().italic());
+    QCOMPARE(field.lineWrapMode(), QTextEdit::WidgetWidth);
+    QVERIFY(field.wordWrapMode() != QTextOption::NoWrap);
+
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // The offscreen platform draws no frame, so the outer and the client size coincide.
+    QCOMPARE(form.frameGeometry(), QRect(176, 18, 688, 564));
+    QCOMPARE(QApplication::focusWidget(), form.RichEdit1);
+}
+
+void Unit2Test::fieldFollowsWindowAndScrollsWhenTextIsLonger()
+{
+    TForm2 &form = *m_form;
+    QScrollBar &vertical = *form.RichEdit1->verticalScrollBar();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.RichEdit1->geometry(), form.rect());
+    QTRY_VERIFY(vertical.isVisible());
+
+    form.resize(420, 250);
+    QTRY_COMPARE(form.RichEdit1->geometry(), form.rect());
+    QVERIFY(vertical.isVisible());
+    QVERIFY(!form.RichEdit1->horizontalScrollBar()->isVisible());
+
+    form.RichEdit1->setPlainText(u"Skrivolant"_s);
+    QTRY_VERIFY(!vertical.isVisible());
+}
+
+void Unit2Test::lastLineCanBeScrolledIntoView()
+{
+    TForm2 &form = *m_form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QScrollBar &vertical = *form.RichEdit1->verticalScrollBar();
+    vertical.setValue(vertical.maximum());
+    QTextCursor end(form.RichEdit1->document());
+    end.movePosition(QTextCursor::End);
+    QVERIFY(form.RichEdit1->viewport()->rect().contains(form.RichEdit1->cursorRect(end)));
+}
+
+void Unit2Test::closingHidesAndKeepsEdits()
+{
+    TForm2 &form = *m_form;
+    QPointer<TForm2> guard(&form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.RichEdit1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form.RichEdit1, u" Notiz"_s);
+
+    QVERIFY(form.close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(guard);
+    QVERIFY(!form.isVisible());
+
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.RichEdit1->toPlainText().endsWith(u"Spiel an! Notiz"_s));
+    QCOMPARE(form.RichEdit1->document()->blockCount(), kLineCount);
+}
+
+void Unit2Test::closingMainWindowEndsProgramWhileHelpIsOpen()
+{
+    QWidget mainWindow;
+    mainWindow.show();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+
+    // Qt reports the last window closing only from inside the application's own event loop, so run it here.
+    QTimer::singleShot(0, &mainWindow, &QWidget::close);
+    QTimer stillRunning;
+    stillRunning.setSingleShot(true);
+    connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    stillRunning.start(10'000);
+    QCOMPARE(QApplication::exec(), 0);
+}
+
+QTEST_MAIN(Unit2Test)
+#include "Unit2Test.moc"
