@@ -1,6 +1,7 @@
 #include "ui/Banner.h"
 
 #include "composition/BannerCode.h"
+#include "composition/Cp1252.h"
 #include "composition/InsertTracking.h"
 #include "composition/Palette.h"
 #include "composition/StyleTables.h"
@@ -9,6 +10,8 @@
 #include "ui/Unit2.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
@@ -106,6 +109,14 @@ void TForm1::setupControls()
     RichEdit1->setMaxLength(int(composition::kMaxPreviewChars));
     setBackground(RichEdit1, QPalette::Base, kFieldBackground);
 
+    // Turns a banner code from the clipboard back into styled characters, so a banner known only as its code
+    // can be changed and coded again.
+    BannercodeEinfuegen1 = new QAction(u"Bannercode einfügen"_s, RichEdit1);
+    BannercodeEinfuegen1->setObjectName(u"BannercodeEinfuegen1"_s);
+    BannercodeEinfuegen1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    BannercodeEinfuegen1->setShortcutContext(Qt::WidgetShortcut);
+    RichEdit1->addContextAction(BannercodeEinfuegen1);
+
     Button1 = new QPushButton(u"Generiere Bannercode"_s, m_client);
     Button1->setObjectName(u"Button1"_s);
     Button1->setGeometry(160, 320, 161, 25);
@@ -193,6 +204,7 @@ void TForm1::setupWiring()
     connect(BitBtn6, &QPushButton::clicked, this, &TForm1::BitBtn6Click);
     connect(BitBtn7, &QPushButton::clicked, this, &TForm1::BitBtn7Click);
     connect(Hilfe1, &QAction::triggered, this, &TForm1::Hilfe1Click);
+    connect(BannercodeEinfuegen1, &QAction::triggered, this, &TForm1::BannercodeEinfuegen1Click);
 }
 
 void TForm1::setupTabOrder()
@@ -358,4 +370,17 @@ void TForm1::Hilfe1Click()
     // show() on a visible window changes nothing and does not raise it.
     if (m_helpWindow)
         m_helpWindow->show();
+}
+
+void TForm1::BannercodeEinfuegen1Click()
+{
+    // A code is never longer than a few bytes a character; a bound keeps a huge clipboard from stalling the window.
+    constexpr qsizetype kMaxCodeBytes = qsizetype(composition::kMaxPreviewChars) * 64;
+    const QString text = QGuiApplication::clipboard()->text().left(kMaxCodeBytes);
+    std::vector<FormattedChar> chars = composition::decodeBannerCode(composition::cp1252FromUtf8(text.toStdString()));
+    std::erase_if(chars, [](const FormattedChar &c) {
+        return c.ch < 0x20 && c.ch != '\t' && c.ch != composition::kLineBreak;
+    });
+    RichEdit1->insertFormatted(chars);
+    InsertPos = RichEdit1->selectionStart();
 }

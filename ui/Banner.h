@@ -46,6 +46,7 @@ public:
     QPushButton *Button2;
     QLabel *Label1;
     QAction *Hilfe1;
+    QAction *BannercodeEinfuegen1;
 
 public slots:
     void FormCreate();
@@ -62,6 +63,7 @@ public slots:
     void BitBtn6Click();
     void BitBtn7Click();
     void Hilfe1Click();
+    void BannercodeEinfuegen1Click();
 
 private:
     void setupControls();

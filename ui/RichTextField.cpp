@@ -1,8 +1,11 @@
 #include "ui/RichTextField.h"
 
 #include "composition/Cp1252.h"
+#include "ui/Paste.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -158,8 +162,21 @@ void RichTextField::setSelection(int start, int length)
 
 namespace {
 
+// A line break shows nothing, so it reads as the text before it and never makes the code switch colour or style.
+// (Qt gives a separator the format of whatever is inserted first into the empty block after it.)
+QTextCharFormat lineBreakFormat(QTextBlock block)
+{
+    const QTextBlock first = block.document()->begin();
+    for (; block.isValid(); block = block.previous()) {
+        auto it = block.end();
+        if (it != block.begin())
+            return (--it).fragment().charFormat();
+    }
+    return first.charFormat();
+}
+
 // Calls f(start, end, format) for each run of one format inside [from, to), line breaks included: a line break is
-// the separator that starts the next block, and the next block's character format is that separator's format.
+// the separator that ends a block.
 template<typename F>
 void forEachRun(const QTextDocument &doc, int from, int to, F &&f)
 {
@@ -173,7 +190,8 @@ void forEachRun(const QTextDocument &doc, int from, int to, F &&f)
         }
         const int separator = block.position() + block.length() - 1;
         const QTextBlock next = block.next();
-        if (next.isValid() && separator >= from && separator < to && !f(separator, separator + 1, next.charFormat()))
+        if (next.isValid() && separator >= from && separator < to &&
+            !f(separator, separator + 1, lineBreakFormat(block)))
             return;
     }
 }
@@ -476,6 +494,22 @@ void RichTextField::paintEvent(QPaintEvent *event)
     document()->documentLayout()->draw(&painter, context);
 }
 
+void RichTextField::addContextAction(QAction *action)
+{
+    addAction(action);
+    m_contextActions.append(action);
+}
+
+void RichTextField::contextMenuEvent(QContextMenuEvent *event)
+{
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    if (!m_contextActions.isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(m_contextActions);
+    }
+    menu->exec(event->globalPos());
+}
+
 bool RichTextField::canInsertFromMimeData(const QMimeData *source) const
 {
     return source->hasText() || source->hasHtml() || QTextEdit::canInsertFromMimeData(source) ||
@@ -489,9 +523,7 @@ void RichTextField::insertFromMimeData(const QMimeData *source)
     const std::size_t room = std::size_t(roomFor(selectionLength()));
     // One character past the room tells a paste that was cut short from one that just fitted.
     const std::size_t ask = room == std::size_t(INT_MAX) ? room : room + 1;
-    const std::vector<FormattedChar> chars = m_mimeReader
-                                                 ? m_mimeReader(*source, ask)
-                                                 : plainTextChars(source->text(), toTColor(m_defaultFormat), ask);
+    const std::vector<FormattedChar> chars = readPasted(*source, ask).chars;
     insertFormatted(chars);
     ensureCursorVisible();
 }
@@ -499,13 +531,7 @@ void RichTextField::insertFromMimeData(const QMimeData *source)
 QMimeData *RichTextField::createMimeDataFromSelection() const
 {
     auto *data = new QMimeData;
-    const std::vector<FormattedChar> chars = formattedChars(selectionStart(), selectionLength());
-    if (m_mimeWriter) {
-        m_mimeWriter(*data, chars);
-    } else {
-        data->setText(toQString(selectedText1252()));
-        data->setHtml(textCursor().selection().toHtml());
-    }
+    writeCopied(*data, formattedChars(selectionStart(), selectionLength()));
     return data;
 }
 

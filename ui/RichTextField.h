@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QMimeData;
 
 namespace ui {
@@ -67,12 +68,8 @@ public:
     // Whether the most recent insertion left out characters because of the length limit.
     bool lastInsertTruncated() const { return m_lastInsertTruncated; }
 
-    // Turns clipboard or drop content into characters. The default takes plain text in the default format;
-    // the main window installs the rich-text reader.
-    using MimeReader = std::function<std::vector<composition::FormattedChar>(const QMimeData &, std::size_t maxChars)>;
-    void setMimeReader(MimeReader reader) { m_mimeReader = std::move(reader); }
-    using MimeWriter = std::function<void(QMimeData &, std::span<const composition::FormattedChar>)>;
-    void setMimeWriter(MimeWriter writer) { m_mimeWriter = std::move(writer); }
+    // Actions offered below the standard entries of the field's context menu.
+    void addContextAction(QAction *action);
 
     QTextCharFormat charFormatFor(const composition::FormattedChar &c) const;
 
@@ -88,6 +85,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
     QMimeData *createMimeDataFromSelection() const override;
@@ -100,8 +98,7 @@ private:
     QTextCharFormat m_defaultFormat;
     int m_maxLength = -1;
     bool m_lastInsertTruncated = false;
-    MimeReader m_mimeReader;
-    MimeWriter m_mimeWriter;
+    QList<QAction *> m_contextActions;
 };
 
 composition::TColor toTColor(const QTextCharFormat &format);

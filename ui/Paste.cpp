@@ -1,0 +1,191 @@
+#include "ui/Paste.h"
+
+#include "composition/Cp1252.h"
+#include "composition/RtfWriter.h"
+#include "ui/RichTextField.h"
+
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using composition::FormattedChar;
+using composition::RichText;
+
+namespace ui {
+
+namespace {
+
+// A document that never loads a resource. Qt's own QTextDocument::loadResource opens local files named by
+// <img src>, <link href> or a style sheet import; for pasted content that must not happen.
+class UntrustedDocument final : public QTextDocument
+{
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int, const QUrl &) override { return {}; }
+};
+
+const QStringList kRtfFormats = {u"text/rtf"_s, u"text/richtext"_s, u"application/rtf"_s,
+                                 u"application/x-qt-windows-mime;value=\"Rich Text Format\""_s};
+
+// Qt's importer ignores <strike>, which word processors write for strike-out, but honours <s>. Links lose their
+// implied blue and underline: only what the content sets itself counts.
+QString prepareHtml(QString html)
+{
+    static const QRegularExpression strike(u"<(/?)strike\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression anchorOpen(u"<a\\b[^>]*>"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression anchorClose(u"</a\\s*>"_s, QRegularExpression::CaseInsensitiveOption);
+    html.replace(strike, u"<\\1s"_s);
+    html.replace(anchorOpen, u"<span>"_s);
+    html.replace(anchorClose, u"</span>"_s);
+    return html;
+}
+
+bool isKept(char32_t cp)
+{
+    return cp == U'\t' || (cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0) && cp != 0xFFFC);
+}
+
+// The preview has no automatic colour: such characters take its default, black.
+RichText withExplicitColours(RichText text)
+{
+    for (FormattedChar &c : text.chars) {
+        if (c.color == composition::clWindowText)
+            c.color = composition::kBlack;
+    }
+    return text;
+}
+
+} // namespace
+
+RichText readHtml(const QString &html, std::size_t maxChars)
+{
+    UntrustedDocument document;
+    document.setHtml(prepareHtml(html));
+
+    RichText text;
+    bool full = false;
+    auto push = [&](const FormattedChar &c) {
+        if (text.chars.size() < maxChars) {
+            text.chars.push_back(c);
+        } else {
+            full = true;
+        }
+    };
+    // Line breaks and blank paragraphs wait until more text follows, so that empty paragraphs at the end give no
+    // character. A paragraph of plain spaces is empty to HTML, which collapses them; no-break spaces are text.
+    std::vector<FormattedChar> pending;
+    for (QTextBlock block = document.begin(); block.isValid() && !full; block = block.next()) {
+        if (block != document.begin())
+            pending.push_back({composition::kLineBreak, toTColor(block.charFormat()), toStyles(block.charFormat())});
+        std::vector<FormattedChar> line;
+        bool blank = true;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isImageFormat())
+                continue;
+            const composition::TColor color = toTColor(format);
+            const composition::TFontStyles styles = toStyles(format);
+            for (const char32_t cp : fragment.text().toUcs4()) {
+                if (cp == 0x2028)
+                    line.push_back({composition::kLineBreak, color, styles});
+                else if (isKept(cp))
+                    line.push_back({composition::fromUnicode(cp), color, styles});
+                else
+                    continue;
+                blank = blank && (cp == U' ' || cp == 0x2028);
+            }
+            if (line.size() > maxChars)
+                break;
+        }
+        // HTML shows no spaces at the start and end of a block; Qt's importer keeps some, around table cells.
+        while (!line.empty() && line.back().ch == ' ')
+            line.pop_back();
+        const auto firstShown = std::find_if(line.begin(), line.end(), [](const FormattedChar &c) { return c.ch != ' '; });
+        line.erase(line.begin(), firstShown);
+        pending.insert(pending.end(), line.begin(), line.end());
+        if (blank)
+            continue;
+        for (const FormattedChar &c : pending)
+            push(c);
+        pending.clear();
+    }
+    text.truncated = full;
+    return text;
+}
+
+RichText readPasted(const QMimeData &data, std::size_t maxChars)
+{
+    for (const QString &format : kRtfFormats) {
+        if (!data.hasFormat(format))
+            continue;
+        const QByteArray bytes = data.data(format);
+        const std::string_view rtf(bytes.constData(), std::size_t(bytes.size()));
+        if (composition::looksLikeRtf(rtf))
+            return withExplicitColours(composition::readRtf(rtf, maxChars));
+    }
+    if (data.hasHtml())
+        return withExplicitColours(readHtml(data.html(), maxChars));
+    RichText text;
+    const QString plain = data.text();
+    text.chars = plainTextChars(plain, composition::kBlack, maxChars);
+    text.truncated = text.chars.size() >= maxChars && plain.size() > qsizetype(maxChars);
+    return text;
+}
+
+QString toHtml(std::span<const FormattedChar> chars)
+{
+    QString html = u"<html><body><p>"_s;
+    std::size_t i = 0;
+    while (i < chars.size()) {
+        std::size_t end = i + 1;
+        while (end < chars.size() && chars[end].color == chars[i].color && chars[end].styles == chars[i].styles)
+            ++end;
+        QStringList css;
+        if (chars[i].color != composition::clWindowText)
+            css << u"color:%1"_s.arg(toQColor(chars[i].color).name());
+        css << (chars[i].styles.has(composition::fsBold) ? u"font-weight:bold"_s : u"font-weight:normal"_s);
+        css << (chars[i].styles.has(composition::fsItalic) ? u"font-style:italic"_s : u"font-style:normal"_s);
+        QStringList decoration;
+        if (chars[i].styles.has(composition::fsUnderline))
+            decoration << u"underline"_s;
+        if (chars[i].styles.has(composition::fsStrikeOut))
+            decoration << u"line-through"_s;
+        css << u"text-decoration:%1"_s.arg(decoration.isEmpty() ? u"none"_s : decoration.join(u' '));
+        html += u"<span style=\"%1\">"_s.arg(css.join(u';'));
+        for (std::size_t k = i; k < end; ++k) {
+            if (chars[k].ch == composition::kLineBreak)
+                html += u"<br>"_s;
+            else
+                html += QString(QChar(composition::toUnicode(chars[k].ch))).toHtmlEscaped();
+        }
+        html += u"</span>"_s;
+        i = end;
+    }
+    html += u"</p></body></html>"_s;
+    return html;
+}
+
+void writeCopied(QMimeData &data, std::span<const FormattedChar> chars)
+{
+    std::string plain;
+    for (const FormattedChar &c : chars) {
+        if (c.ch == composition::kLineBreak)
+            plain += "\r\n";
+        else
+            plain += char(c.ch);
+    }
+    data.setText(QString::fromStdString(composition::utf8FromCp1252(plain)));
+    data.setHtml(toHtml(chars));
+    const std::string rtf = composition::writeRtf(chars);
+    data.setData(u"text/rtf"_s, QByteArray(rtf.data(), qsizetype(rtf.size())));
+}
+
+} // namespace ui
