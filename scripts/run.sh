@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds Skrivolant and starts it. Without a display it runs on a virtual X server and leaves a screenshot.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKRIVOLANT_TESTS=OFF >/dev/null
+cmake --build build --target skrivolant
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    exec ./build/skrivolant
+fi
+
+echo "No display found: starting Skrivolant on a virtual X server (Xvfb); its screenshot goes to build/skrivolant.png."
+exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    ./build/skrivolant &
+    pid=$!
+    if wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^Skrivolant$" | head -n 1) && [ -n "$wid" ]; then
+        sleep 1
+        import -window root build/skrivolant.png
+        echo "Skrivolant is running (screenshot: build/skrivolant.png). Stop it with Ctrl+C."
+    fi
+    wait "$pid"
+'
