@@ -11,6 +11,7 @@
 #include <QTextFragment>
 
 #include <algorithm>
+#include <climits>
 
 using namespace Qt::StringLiterals;
 using composition::FormattedChar;
@@ -62,9 +63,7 @@ RichText withExplicitColours(RichText text)
     return text;
 }
 
-} // namespace
-
-RichText readHtml(const QString &html, std::size_t maxChars)
+RichText importHtml(const QString &html, std::size_t maxChars)
 {
     UntrustedDocument document;
     document.setHtml(prepareHtml(html));
@@ -119,6 +118,26 @@ RichText readHtml(const QString &html, std::size_t maxChars)
     }
     text.truncated = full;
     return text;
+}
+
+} // namespace
+
+RichText readHtml(const QString &html, std::size_t maxChars)
+{
+    // Qt's importer takes seconds for megabytes, yet the preview holds little. Import a growing slice from the start
+    // until it yields more than fits; the margin keeps a tag or entity cut at the slice's end out of what is taken.
+    constexpr std::size_t kMargin = 64;
+    if (maxChars > std::size_t(INT_MAX) - kMargin)
+        return importHtml(html, maxChars);
+    for (qsizetype slice = 64 * 1024; slice < html.size(); slice *= 4) {
+        RichText text = importHtml(html.left(slice), maxChars + kMargin);
+        if (text.chars.size() >= maxChars + kMargin) {
+            text.chars.resize(maxChars);
+            text.truncated = true;
+            return text;
+        }
+    }
+    return importHtml(html, maxChars);
 }
 
 RichText readPasted(const QMimeData &data, std::size_t maxChars)
