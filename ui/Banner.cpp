@@ -32,6 +32,7 @@ namespace {
 
 const QColor kFieldBackground(196, 160, 116);
 const QColor kCounterOverLimit(255, 64, 64);
+const QColor kInvisibleCharBox(166, 132, 92);
 
 // The platform's standard caption colours; the colours the buttons apply are the game's, not these.
 const QColor kCaptionRed(255, 0, 0);
@@ -146,6 +147,7 @@ void TForm1::setupControls()
     for (const std::string &line : composition::paletteLines())
         paletteText += (paletteText.empty() ? "" : "\r\n") + line;
     RichEdit3->setText1252(paletteText);
+    markInvisibleCharacters();
 
     const QFont captionBold = [] {
         QFont font = ui::msSansSerif(11);
@@ -255,6 +257,33 @@ void TForm1::Button2Click()
     RichEdit2->selectAll();
     RichEdit2->copy();
     RichEdit2->setCaret(0);
+}
+
+void TForm1::markInvisibleCharacters()
+{
+    // The soft hyphen and the delete character draw as nothing or as a hairline, yet they are banner characters too:
+    // each gets a box of its own, wide enough to press.
+    constexpr qreal kMinWidth = 10;
+    QTextDocument *doc = RichEdit3->document();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        for (int k = 0; k < text.size(); ++k) {
+            if (text[k] != QChar(0xAD) && text[k] != QChar(0x7F))
+                continue;
+            QTextCharFormat format;
+            format.setBackground(kInvisibleCharBox);
+            const QTextLine line = block.layout()->lineForTextPosition(k);
+            const qreal width = line.isValid() ? line.cursorToX(k + 1) - line.cursorToX(k) : 0;
+            if (width < kMinWidth) {
+                format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+                format.setFontLetterSpacing(kMinWidth - width);
+            }
+            QTextCursor cursor(doc);
+            cursor.setPosition(block.position() + k);
+            cursor.setPosition(block.position() + k + 1, QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(format);
+        }
+    }
 }
 
 int TForm1::paletteCharAt(QPoint viewportPos) const

@@ -73,6 +73,7 @@ private:
                                    const QColor &captionColor);
     void applyColor(composition::TColor color);
     void applyStyle(composition::TFontStyles (*table)(composition::TFontStyles));
+    void markInvisibleCharacters();
     int paletteCharAt(QPoint viewportPos) const;
 
     QWidget *m_client;
