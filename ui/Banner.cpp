@@ -137,7 +137,9 @@ void TForm1::setupControls()
     RichEdit3->setGeometry(16, 360, 505, 185);
     RichEdit3->setDefaultFormat(ui::timesNewRoman(25), composition::kBlack);
     RichEdit3->setReadOnly(true);
-    RichEdit3->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // The palette does its own hit test; letting the field select on a press would put the picked character into
+    // the X11 primary selection, which belongs to the player.
+    RichEdit3->setTextInteractionFlags(Qt::NoTextInteraction);
     // Picking a character must not take the focus from the preview.
     RichEdit3->setFocusPolicy(Qt::TabFocus);
     RichEdit3->setContextMenuPolicy(Qt::NoContextMenu);
