@@ -1,0 +1,311 @@
+#!/usr/bin/env bash
+# Drives the real program on an X server (run under xvfb-run, no window manager) with xdotool, and checks what
+# a player gets: the banner code on the real X11 clipboard, and the pixels of the main window.
+# Usage: e2e.sh PATH/TO/skrivolant
+set -euo pipefail
+
+program=${1:?usage: e2e.sh PATH/TO/skrivolant}
+fixtures=$(cd "$(dirname "${BASH_SOURCE[0]}")/../fixtures/paste" && pwd)
+
+for tool in xdotool xclip import convert; do
+    command -v "$tool" >/dev/null || { echo "not ok - setup: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/skrivolant-e2e.XXXXXX")
+app_pid=
+xclip_pids=()
+passed=0
+failed=0
+
+cleanup() {
+    local p
+    for p in "${xclip_pids[@]}"; do
+        kill "$p" 2>/dev/null || true
+    done
+    if [ -n "$app_pid" ]; then
+        kill "$app_pid" 2>/dev/null || true
+        wait "$app_pid" 2>/dev/null || true
+    fi
+    if [ "$failed" -eq 0 ]; then
+        rm -rf "$work"
+    else
+        echo "# screenshots and the program's output are kept in $work"
+    fi
+}
+trap cleanup EXIT
+
+# Client-area coordinates, from ui/Banner.cpp; the palette characters were measured on a screenshot with the
+# Liberation fonts (25 px serif, lines about 29 px apart) and are the middle of each glyph, which lies well
+# inside the character's box the program hit-tests against.
+preview_xy=(240 292)        # RichEdit1 24,280 433x25, right of any text the tests type
+generate_xy=(240 332)       # Button1 160,320 161x25
+copy_xy=(464 197)           # Button2 "C" 456,188 17x19
+palette_A=(489 491)         # line 5 "_^]\[ZY...CBA": A is the last character
+palette_B=(472 491)
+# Caption buttons: y 568 h 25, 73 wide from x 8 in steps of 72.
+button_rot=(116 580)
+button_gruen=(188 580)
+button_blau=(260 580)
+button_fett=(332 580)
+button_kursiv=(404 580)
+client_height=598
+
+ok() { echo "ok - $1"; passed=$((passed + 1)); }
+not_ok() {
+    echo "not ok - $1"
+    shift
+    local line
+    for line in "$@"; do echo "#   $line"; done
+    failed=$((failed + 1))
+}
+
+# Shows invisible bytes, so that a stray newline or a wrong encoding is visible in a failure message.
+show() { printf '%s' "$1" | od -An -c | tr -s ' ' | tr -d '\n'; }
+
+app_alive() { kill -0 "$app_pid" 2>/dev/null; }
+
+# No --sync: xdotool waits out its timeout when the pointer is already there, and the server delivers the
+# motion before the press anyway.
+click() {
+    xdotool mousemove $((origin_x + $1)) $((origin_y + $2)) click 1
+}
+
+key() { xdotool key --clearmodifiers "$@"; }
+
+clear_preview() {
+    click "${preview_xy[@]}"
+    key ctrl+a BackSpace
+}
+
+# Puts content on a selection. xclip stays in the foreground (-quiet) so its pid is ours to end; it exits by
+# itself when another owner, the program, takes the selection.
+own_selection() { # selection target file
+    xclip -quiet -selection "$1" -t "$2" -i "$3" >/dev/null 2>&1 &
+    xclip_pids+=($!)
+    local i
+    for i in $(seq 50); do
+        if xclip -o -selection "$1" -t TARGETS 2>/dev/null | grep -qxF "$2"; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "# xclip did not take the $1 selection" >&2
+    return 1
+}
+
+own_text() { # selection text
+    local file="$work/own-$1.txt"
+    printf '%s' "$2" >"$file"
+    own_selection "$1" UTF8_STRING "$file"
+}
+
+read_selection() { # selection -> stdout, exact bytes
+    xclip -o -selection "$1" 2>/dev/null || true
+}
+
+# Waits until the clipboard holds the expected bytes; whatever it holds at the end is left in $work/clip.
+wait_clipboard() { # expected
+    local i
+    for i in $(seq 50); do
+        xclip -o -selection clipboard >"$work/clip" 2>/dev/null || : >"$work/clip"
+        if printf '%s' "$1" | cmp -s - "$work/clip"; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Generates, then copies with "C". A marker on the clipboard first, so a code left from an earlier step can
+# never pass for the new one.
+generate_and_copy() {
+    click "${generate_xy[@]}"
+    own_text clipboard "marker-before-copy"
+    click "${copy_xy[@]}"
+}
+
+check_code() { # name expected
+    if ! app_alive; then
+        not_ok "$1" "the program is no longer running"
+    elif wait_clipboard "$2"; then
+        ok "$1"
+    else
+        not_ok "$1" "expected: $(show "$2")" "clipboard: $(show "$(cat "$work/clip")")"
+    fi
+}
+
+pixel() { # client-x client-y -> "R G B"
+    convert "$work/shot.png" -format "%[pixel:p{$((origin_x + $1)),$((origin_y + $2))}]" info: |
+        sed -E 's/^[a-z]+a?\(([0-9.]+)%?,([0-9.]+)%?,([0-9.]+)%?.*$/\1 \2 \3/'
+}
+
+# --- start -------------------------------------------------------------------------------------------------
+
+"$program" >"$work/program.log" 2>&1 &
+app_pid=$!
+
+if ! wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Skrivolant$' | head -n 1) || [ -z "$wid" ]; then
+    not_ok "start" "no visible window named Skrivolant within 60 s" "$(tail -n 20 "$work/program.log")"
+    echo "$passed passed, $failed failed"
+    exit 1
+fi
+
+# Without a window manager frame and client coincide; the menu bar is whatever the window has above the
+# fixed client area.
+for _ in $(seq 50); do
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    [ "$HEIGHT" -gt "$client_height" ] && break
+    sleep 0.1
+done
+origin_x=$X
+origin_y=$((Y + HEIGHT - client_height))
+echo "# window $wid at $X,$Y size ${WIDTH}x$HEIGHT, client origin $origin_x,$origin_y"
+
+# --- 1: type and generate ----------------------------------------------------------------------------------
+
+click "${preview_xy[@]}"
+xdotool type --delay 50 "abc"
+generate_and_copy
+check_code "type and generate: abc gives ~kabc" "~kabc"
+
+targets=$(xclip -o -selection clipboard -t TARGETS 2>/dev/null || true)
+if grep -qxF UTF8_STRING <<<"$targets" && grep -q '^text/plain' <<<"$targets"; then
+    ok "the copied code is offered as text/plain and UTF8_STRING"
+else
+    not_ok "the copied code is offered as text/plain and UTF8_STRING" "targets: $(tr '\n' ' ' <<<"$targets")"
+fi
+
+# --- 2: palette and colours --------------------------------------------------------------------------------
+
+clear_preview
+# Select-all has just made the preview the primary selection, so both selections are set after it.
+own_text clipboard "keep-me"
+own_text primary "keep-primary"
+click "${palette_A[@]}"
+click "${button_rot[@]}"
+sleep 0.3
+clip_now=$(read_selection clipboard)
+primary_now=$(read_selection primary)
+if [ "$clip_now" = "keep-me" ]; then
+    ok "picking from the palette and colouring leave the clipboard alone"
+else
+    not_ok "picking from the palette and colouring leave the clipboard alone" "clipboard: $(show "$clip_now")"
+fi
+if [ "$primary_now" = "keep-primary" ]; then
+    ok "picking from the palette leaves the primary selection alone"
+else
+    not_ok "picking from the palette leaves the primary selection alone" "primary: $(show "$primary_now")"
+fi
+generate_and_copy
+check_code "palette A, then ROT gives ~rA" "~rA"
+
+# A newly picked character is black and regular whatever came before it, so the colour code returns.
+click "${palette_B[@]}"
+click "${button_fett[@]}"
+generate_and_copy
+check_code "then palette B and FETT gives ~rA~k~BB" "~rA~k~BB"
+
+# --- 3: typing after a button ------------------------------------------------------------------------------
+
+clear_preview
+click "${palette_A[@]}"
+click "${button_blau[@]}"
+# No click into the preview: the palette and the buttons must have left the keyboard focus there.
+xdotool type --delay 50 "xy"
+generate_and_copy
+check_code "palette A, BLAU, then typing xy gives ~bAxy" "~bAxy"
+
+# With a selection the buttons act on all of it, not on the last picked character.
+clear_preview
+xdotool type --delay 50 "ab"
+key shift+Home
+click "${button_gruen[@]}"
+click "${button_kursiv[@]}"
+generate_and_copy
+check_code "typing ab, selecting it, GRÜN and KURSIV give ~g~Iab" "~g~Iab"
+
+# --- 4: the drawn main window ------------------------------------------------------------------------------
+
+clear_preview
+sleep 0.5
+import -window root "$work/shot.png"
+
+strip_ok=1
+strip_seen=()
+for xy in "300 192" "400 197" "445 202" "440 190"; do
+    read -r r g b <<<"$(pixel $xy)"
+    strip_seen+=("($xy)=$r,$g,$b")
+    [ "$r,$g,$b" = "196,160,116" ] || strip_ok=0
+done
+if [ "$strip_ok" -eq 1 ]; then
+    ok "the output field shows the strip colour 196,160,116"
+else
+    not_ok "the output field shows the strip colour 196,160,116" "${strip_seen[*]}"
+fi
+
+# The button face is a light neutral grey wherever the caption is not; its centre is inside the open "C".
+button_ok=1
+button_seen=()
+for xy in "464 197" "459 191" "469 203"; do
+    read -r r g b <<<"$(pixel $xy)"
+    button_seen+=("($xy)=$r,$g,$b")
+    lo=$r; hi=$r
+    for v in "$g" "$b"; do
+        [ "$v" -lt "$lo" ] && lo=$v
+        [ "$v" -gt "$hi" ] && hi=$v
+    done
+    if [ "$r,$g,$b" = "196,160,116" ] || [ "$lo" -lt 200 ] || [ $((hi - lo)) -gt 16 ]; then
+        button_ok=0
+    fi
+done
+if [ "$button_ok" -eq 1 ]; then
+    ok "the C button is drawn over the strip's arrow box"
+else
+    not_ok "the C button is drawn over the strip's arrow box" "${button_seen[*]}"
+fi
+
+black_ok=1
+black_seen=()
+for xy in "530 100" "530 20" "300 550" "10 552"; do
+    read -r r g b <<<"$(pixel $xy)"
+    black_seen+=("($xy)=$r,$g,$b")
+    [ "$r,$g,$b" = "0,0,0" ] || black_ok=0
+done
+if [ "$black_ok" -eq 1 ]; then
+    ok "the ground right of the picture and below the palette is black"
+else
+    not_ok "the ground right of the picture and below the palette is black" "${black_seen[*]}"
+fi
+
+# --- 5: rich text from another program ---------------------------------------------------------------------
+
+paste_rich() { # name target fixture expected
+    clear_preview
+    own_selection clipboard "$2" "$fixtures/$3"
+    click "${preview_xy[@]}"
+    key shift+Insert
+    generate_and_copy
+    check_code "$1" "$4"
+}
+
+paste_rich "pasting RTF with red A and black BC gives ~rA~kBC" text/rtf a-red-then-black.lo.rtf "~rA~kBC"
+paste_rich "pasting RTF with styles and umlauts keeps them" text/rtf e-hallo-umlauts.lo.rtf \
+    "~g~IH~b~U~Ia~k~Ullo ÄÖÜß€"
+paste_rich "pasting HTML with bold ab and regular c gives ~k~Bab~Bc" text/html b-bold-then-regular.lo.html \
+    "~k~Bab~Bc"
+
+# --- 6: a banner code back into the preview ----------------------------------------------------------------
+
+clear_preview
+own_text clipboard "~rA~k~BB~Bc"
+click "${preview_xy[@]}"
+key ctrl+shift+v
+generate_and_copy
+check_code "a banner code pasted with ctrl+shift+v comes back unchanged" "~rA~k~BB~Bc"
+
+if ! app_alive; then
+    not_ok "the program is still running at the end" "$(tail -n 20 "$work/program.log")"
+fi
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
