@@ -17,9 +17,6 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextLayout>
 
 #include <string>
 
@@ -149,7 +146,8 @@ void TForm1::setupControls()
     for (const std::string &line : composition::paletteLines())
         paletteText += (paletteText.empty() ? "" : "\r\n") + line;
     RichEdit3->setText1252(paletteText);
-    markInvisibleCharacters();
+    // The soft hyphen and the delete character draw as nothing or as a hairline, yet they are banner characters too.
+    RichEdit3->boxInvisibleCharacters({QChar(0xAD), QChar(0x7F)}, kInvisibleCharBox);
 
     const QFont captionBold = [] {
         QFont font = ui::msSansSerif(11);
@@ -261,62 +259,9 @@ void TForm1::Button2Click()
     RichEdit2->setCaret(0);
 }
 
-void TForm1::markInvisibleCharacters()
-{
-    // The soft hyphen and the delete character draw as nothing or as a hairline, yet they are banner characters too:
-    // each gets a box of its own, wide enough to press.
-    constexpr qreal kMinWidth = 10;
-    QTextDocument *doc = RichEdit3->document();
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
-        for (int k = 0; k < text.size(); ++k) {
-            if (text[k] != QChar(0xAD) && text[k] != QChar(0x7F))
-                continue;
-            QTextCharFormat format;
-            format.setBackground(kInvisibleCharBox);
-            const QTextLine line = block.layout()->lineForTextPosition(k);
-            const qreal width = line.isValid() ? line.cursorToX(k + 1) - line.cursorToX(k) : 0;
-            if (width < kMinWidth) {
-                format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-                format.setFontLetterSpacing(kMinWidth - width);
-            }
-            QTextCursor cursor(doc);
-            cursor.setPosition(block.position() + k);
-            cursor.setPosition(block.position() + k + 1, QTextCursor::KeepAnchor);
-            cursor.mergeCharFormat(format);
-        }
-    }
-}
-
-int TForm1::paletteCharAt(QPoint viewportPos) const
-{
-    // The character whose box holds the pointer, not the one after the nearest boundary: a press on the right
-    // half of a character must still pick that character.
-    const QTextDocument *doc = RichEdit3->document();
-    const QPointF point = viewportPos;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        const QTextLayout *layout = block.layout();
-        const QPointF origin = layout->position();
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            const QRectF lineRect = line.rect().translated(origin);
-            if (point.y() < lineRect.top() || point.y() >= lineRect.bottom())
-                continue;
-            for (int k = line.textStart(); k < line.textStart() + line.textLength(); ++k) {
-                const qreal left = origin.x() + line.cursorToX(k);
-                const qreal right = origin.x() + line.cursorToX(k + 1);
-                if (point.x() >= left && point.x() < right)
-                    return block.position() + k;
-            }
-            return -1;
-        }
-    }
-    return -1;
-}
-
 void TForm1::RichEdit3MouseDown(Qt::MouseButton, QPoint pos)
 {
-    const int at = paletteCharAt(pos);
+    const int at = RichEdit3->characterAt(pos);
     if (at < 0)
         return;
     const std::vector<FormattedChar> picked = RichEdit3->formattedChars(at, 1);

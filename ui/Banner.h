@@ -73,8 +73,6 @@ private:
                                    const QColor &captionColor);
     void applyColor(composition::TColor color);
     void applyStyle(composition::TFontStyles (*table)(composition::TFontStyles));
-    void markInvisibleCharacters();
-    int paletteCharAt(QPoint viewportPos) const;
 
     QWidget *m_client;
     TForm2 *m_helpWindow = nullptr;

@@ -16,6 +16,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <climits>
@@ -492,6 +493,53 @@ void RichTextField::paintEvent(QPaintEvent *event)
     context.clip = clip;
     context.cursorPosition = -1;
     document()->documentLayout()->draw(&painter, context);
+}
+
+int RichTextField::characterAt(QPoint viewportPos) const
+{
+    const QPointF point = QPointF(viewportPos) + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        const QPointF origin = layout->position();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const QRectF lineRect = line.rect().translated(origin);
+            if (point.y() < lineRect.top() || point.y() >= lineRect.bottom())
+                continue;
+            for (int k = line.textStart(); k < line.textStart() + line.textLength(); ++k) {
+                const qreal left = origin.x() + line.cursorToX(k);
+                const qreal right = origin.x() + line.cursorToX(k + 1);
+                if (point.x() >= left && point.x() < right)
+                    return block.position() + k;
+            }
+            return -1;
+        }
+    }
+    return -1;
+}
+
+void RichTextField::boxInvisibleCharacters(const QList<QChar> &characters, const QColor &background, qreal minWidth)
+{
+    QTextDocument *doc = document();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        for (int k = 0; k < text.size(); ++k) {
+            if (!characters.contains(text[k]))
+                continue;
+            QTextCharFormat format;
+            format.setBackground(background);
+            const QTextLine line = block.layout()->lineForTextPosition(k);
+            const qreal width = line.isValid() ? line.cursorToX(k + 1) - line.cursorToX(k) : 0;
+            if (width < minWidth) {
+                format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+                format.setFontLetterSpacing(minWidth - width);
+            }
+            QTextCursor cursor(doc);
+            cursor.setPosition(block.position() + k);
+            cursor.setPosition(block.position() + k + 1, QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(format);
+        }
+    }
 }
 
 void RichTextField::addContextAction(QAction *action)

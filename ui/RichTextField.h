@@ -68,6 +68,13 @@ public:
     // Whether the most recent insertion left out characters because of the length limit.
     bool lastInsertTruncated() const { return m_lastInsertTruncated; }
 
+    // The position of the character whose box holds the point (viewport coordinates), or -1 when the point lies on
+    // no character: right of a line's end, below the last line, in the margin. Unlike the nearest character
+    // boundary, a point on the right half of a character still gives that character.
+    int characterAt(QPoint viewportPos) const;
+    // Gives each of these characters a background box at least minWidth wide, so it can be seen and pressed.
+    void boxInvisibleCharacters(const QList<QChar> &characters, const QColor &background, qreal minWidth = 10);
+
     // Actions offered below the standard entries of the field's context menu.
     void addContextAction(QAction *action);
 
