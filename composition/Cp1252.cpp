@@ -71,6 +71,22 @@ bool isRepresentable(char32_t codePoint)
     return lookup(codePoint, byte);
 }
 
+bool isBannerByte(unsigned char byte)
+{
+    if (byte == '\t' || byte == '\n')
+        return true;
+    if (byte < 0x20)
+        return false;
+    return !(byte >= 0x80 && byte <= 0x9F && kHighControls[byte - 0x80] == 0);
+}
+
+bool isBannerCodePoint(char32_t codePoint)
+{
+    if (codePoint == U'\t')
+        return true;
+    return codePoint >= 0x20 && !(codePoint >= 0x80 && codePoint <= 0x9F);
+}
+
 std::string utf8FromCp1252(std::string_view bytes)
 {
     std::string out;

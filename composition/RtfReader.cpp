@@ -542,7 +542,7 @@ private:
                 finishColorEntry();
             return;
         }
-        if (!visible() || (byte < 0x20 && byte != '\t'))
+        if (!visible() || (byte < 0x20 && byte != '\t') || !isBannerByte(byte))
             return;
         // Without a table for a foreign code page its upper half cannot be mapped; '?' is what a converter gives.
         symbol(byte >= 0x80 && !isCp1252() ? kReplacement : byte);
@@ -563,7 +563,7 @@ private:
             return;
         }
         const unsigned char byte = unit < 0 || high || low ? kReplacement : fromUnicode(char32_t(unit));
-        if (byte < 0x20 && byte != '\t') {
+        if (!high && !low && !isBannerCodePoint(char32_t(unit))) {
             m_afterHighSurrogate = false;
             return;
         }

@@ -352,11 +352,10 @@ void TForm1::BannercodeEinfuegen1Click()
 {
     // A code is never longer than a few bytes a character; a bound keeps a huge clipboard from stalling the window.
     constexpr qsizetype kMaxCodeBytes = qsizetype(composition::kMaxPreviewChars) * 64;
-    const QString text = QGuiApplication::clipboard()->text().left(kMaxCodeBytes);
+    QString text = QGuiApplication::clipboard()->text().left(kMaxCodeBytes);
+    text.removeIf([](QChar c) { return c != u'\r' && c != u'\n' && !composition::isBannerCodePoint(c.unicode()); });
     std::vector<FormattedChar> chars = composition::decodeBannerCode(composition::cp1252FromUtf8(text.toStdString()));
-    std::erase_if(chars, [](const FormattedChar &c) {
-        return c.ch < 0x20 && c.ch != '\t' && c.ch != composition::kLineBreak;
-    });
+    std::erase_if(chars, [](const FormattedChar &c) { return !composition::isBannerByte(c.ch); });
     RichEdit1->insertFormatted(chars);
     InsertPos = RichEdit1->selectionStart();
 }

@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextTable>
 #include <QTextDocument>
 #include <QTextFragment>
 
@@ -50,12 +52,13 @@ QString prepareHtml(QString html)
 
 bool isKept(char32_t cp)
 {
-    return cp == U'\t' || (cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0) && cp != 0xFFFC);
+    return composition::isBannerCodePoint(cp) && cp != 0xFFFC;
 }
 
 // The preview has no automatic colour: such characters take its default, black.
 RichText withExplicitColours(RichText text)
 {
+    std::erase_if(text.chars, [](const FormattedChar &c) { return !composition::isBannerByte(c.ch); });
     for (FormattedChar &c : text.chars) {
         if (c.color == composition::clWindowText)
             c.color = composition::kBlack;
@@ -104,11 +107,13 @@ RichText importHtml(const QString &html, std::size_t maxChars)
             if (line.size() > maxChars)
                 break;
         }
-        // HTML shows no spaces at the start and end of a block; Qt's importer keeps some, around table cells.
-        while (!line.empty() && line.back().ch == ' ')
-            line.pop_back();
-        const auto firstShown = std::find_if(line.begin(), line.end(), [](const FormattedChar &c) { return c.ch != ' '; });
-        line.erase(line.begin(), firstShown);
+        // Qt's importer keeps the source's indentation around a table cell's text, which HTML does not show.
+        if (QTextCursor(block).currentTable()) {
+            while (!line.empty() && line.back().ch == ' ')
+                line.pop_back();
+            const auto shown = std::find_if(line.begin(), line.end(), [](const FormattedChar &c) { return c.ch != ' '; });
+            line.erase(line.begin(), shown);
+        }
         pending.insert(pending.end(), line.begin(), line.end());
         if (blank)
             continue;
@@ -161,7 +166,8 @@ RichText readPasted(const QMimeData &data, std::size_t maxChars)
 
 QString toHtml(std::span<const FormattedChar> chars)
 {
-    QString html = u"<html><body><p>"_s;
+    // pre-wrap keeps runs of spaces and tabs, which are banner characters like any other.
+    QString html = u"<html><body><p style=\"white-space:pre-wrap\">"_s;
     std::size_t i = 0;
     while (i < chars.size()) {
         std::size_t end = i + 1;

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -62,6 +63,28 @@ QString to1252Text(const QString &text)
 
 } // namespace
 
+constexpr int kBoxedCharacterObject = QTextFormat::UserObject + 1;
+constexpr int kBoxedCharacterCode = QTextFormat::UserProperty + 1;
+
+QSizeF BoxedCharacterHandler::intrinsicSize(QTextDocument *, int, const QTextFormat &format)
+{
+    const QFontMetricsF metrics(format.toCharFormat().font());
+    return {std::max(minWidth, metrics.horizontalAdvance(u'-')), metrics.ascent()};
+}
+
+void BoxedCharacterHandler::drawObject(QPainter *painter, const QRectF &rect, QTextDocument *, int,
+                                       const QTextFormat &format)
+{
+    const QTextCharFormat charFormat = format.toCharFormat();
+    painter->fillRect(rect.adjusted(1, rect.height() * 0.25, -1, 0), background);
+    if (charFormat.intProperty(kBoxedCharacterCode) == 0xAD) {
+        // The soft hyphen looks like the hyphen it becomes at a line's end.
+        painter->setFont(charFormat.font());
+        painter->setPen(charFormat.foreground().color());
+        painter->drawText(rect, Qt::AlignHCenter | Qt::AlignBottom, u"-"_s);
+    }
+}
+
 QColor toQColor(TColor color)
 {
     return QColor(composition::redOf(color), composition::greenOf(color), composition::blueOf(color));
@@ -103,6 +126,8 @@ RichTextField::RichTextField(QWidget *parent)
     setLineWidth(1);
     document()->setDocumentMargin(1);
     setDefaultFormat(font(), composition::kBlack);
+    // A typing format set on the caret lasts until the caret moves, as Qt's own does.
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] { m_typingFormatSet = false; });
 }
 
 void RichTextField::setDefaultFormat(const QFont &font, TColor color)
@@ -157,7 +182,7 @@ void RichTextField::setSelection(int start, int length)
     QTextCursor c = textCursor();
     c.setPosition(from);
     if (length > 0)
-        c.setPosition(std::clamp(from + length, from, end), QTextCursor::KeepAnchor);
+        c.setPosition(int(std::clamp(qint64(from) + length, qint64(from), qint64(end))), QTextCursor::KeepAnchor);
     setTextCursor(c);
 }
 
@@ -215,6 +240,8 @@ std::vector<FormattedChar> RichTextField::formattedChars(int from, int count) co
             unsigned char byte = composition::kReplacement;
             if (isLineBreak(c))
                 byte = composition::kLineBreak;
+            else if (c == QChar::ObjectReplacementCharacter && format.hasProperty(kBoxedCharacterCode))
+                byte = toByte(char32_t(format.intProperty(kBoxedCharacterCode)));
             else if (!c.isSurrogate())
                 byte = toByte(c.unicode());
             chars.push_back({byte, color, styles});
@@ -224,24 +251,41 @@ std::vector<FormattedChar> RichTextField::formattedChars(int from, int count) co
     return chars;
 }
 
+FormattedChar RichTextField::selectionFormat() const
+{
+    const QTextCursor c = textCursor();
+    if (c.hasSelection())
+        return formattedChars(c.selectionStart(), 1).front();
+    if (m_typingFormatSet)
+        return {0, toTColor(c.charFormat()), toStyles(c.charFormat())};
+    if (length() == 0)
+        return {0, toTColor(m_defaultFormat), toStyles(m_defaultFormat)};
+    // Qt's cursor reads the following character at the start of a line; the field reads the one before the caret.
+    return formattedChars(c.position() == 0 ? 0 : c.position() - 1, 1).front();
+}
+
 TColor RichTextField::selectionColor() const
 {
-    if (length() == 0)
-        return toTColor(m_defaultFormat);
-    const QTextCursor c = textCursor();
-    if (!c.hasSelection())
-        return toTColor(c.charFormat());
-    return formattedChars(c.selectionStart(), 1).front().color;
+    return selectionFormat().color;
 }
 
 TFontStyles RichTextField::selectionStyle() const
 {
-    if (length() == 0)
-        return toStyles(m_defaultFormat);
+    return selectionFormat().styles;
+}
+
+void RichTextField::prepareTypingFormat()
+{
+    if (m_typingFormatSet || textCursor().hasSelection())
+        return;
+    if (length() == 0) {
+        setCurrentCharFormat(m_defaultFormat);
+        return;
+    }
+    // At the start of a line Qt would type in the format of the character after the caret.
     const QTextCursor c = textCursor();
-    if (!c.hasSelection())
-        return toStyles(c.charFormat());
-    return formattedChars(c.selectionStart(), 1).front().styles;
+    if (c.position() > 0 && c.atBlockStart())
+        setCurrentCharFormat(charFormatFor(formattedChars(c.position() - 1, 1).front()));
 }
 
 namespace {
@@ -299,6 +343,7 @@ void RichTextField::setSelectionColor(TColor color)
         QTextCharFormat format = length() == 0 ? m_defaultFormat : c.charFormat();
         applyColor(format, color);
         setCurrentCharFormat(format);
+        m_typingFormatSet = true;
         return;
     }
     // Run by run, so that clearing a colour really clears it instead of merging over it.
@@ -312,6 +357,7 @@ void RichTextField::setSelectionStyle(TFontStyles styles)
         QTextCharFormat format = length() == 0 ? m_defaultFormat : c.charFormat();
         applyStyles(format, styles);
         setCurrentCharFormat(format);
+        m_typingFormatSet = true;
         return;
     }
     QTextCharFormat change;
@@ -427,14 +473,13 @@ void RichTextField::keyPressEvent(QKeyEvent *event)
     }
     const bool isEnter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const QString typed = event->text();
-    const bool insertsText = !typed.isEmpty() && typed.front().isPrint() &&
+    const bool insertsText = !typed.isEmpty() && QChar::isPrint(typed.toUcs4().front()) &&
                              !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
     if (!isEnter && !insertsText) {
         QTextEdit::keyPressEvent(event);
         return;
     }
-    if (length() == 0)
-        setCurrentCharFormat(m_defaultFormat);
+    prepareTypingFormat();
     const QString fitted = isEnter ? fitTyped(u"\n"_s, selectionLength()) : fitTyped(typed, selectionLength());
     if (fitted.isEmpty()) {
         event->accept();
@@ -456,8 +501,7 @@ void RichTextField::inputMethodEvent(QInputMethodEvent *event)
         QTextEdit::inputMethodEvent(event);
         return;
     }
-    if (length() == 0)
-        setCurrentCharFormat(m_defaultFormat);
+    prepareTypingFormat();
     QInputMethodEvent replaced(event->preeditString(), event->attributes());
     replaced.setCommitString(fitTyped(event->commitString(), selectionLength()), event->replacementStart(),
                              event->replacementLength());
@@ -520,26 +564,30 @@ int RichTextField::characterAt(QPoint viewportPos) const
 
 void RichTextField::boxInvisibleCharacters(const QList<QChar> &characters, const QColor &background, qreal minWidth)
 {
-    QTextDocument *doc = document();
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
-        for (int k = 0; k < text.size(); ++k) {
-            if (!characters.contains(text[k]))
-                continue;
-            QTextCharFormat format;
-            format.setBackground(background);
-            const QTextLine line = block.layout()->lineForTextPosition(k);
-            const qreal width = line.isValid() ? line.cursorToX(k + 1) - line.cursorToX(k) : 0;
-            if (width < minWidth) {
-                format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-                format.setFontLetterSpacing(minWidth - width);
-            }
-            QTextCursor cursor(doc);
-            cursor.setPosition(block.position() + k);
-            cursor.setPosition(block.position() + k + 1, QTextCursor::KeepAnchor);
-            cursor.mergeCharFormat(format);
-        }
+    if (!m_boxedCharacters) {
+        m_boxedCharacters = new BoxedCharacterHandler(this);
+        document()->documentLayout()->registerHandler(kBoxedCharacterObject, m_boxedCharacters);
     }
+    m_boxedCharacters->background = background;
+    m_boxedCharacters->minWidth = minWidth;
+
+    // Qt draws a soft hyphen inside a line with no width at all, whatever its format, so such characters are
+    // replaced by an inline object that draws a box and remembers the character it stands for.
+    QTextDocument *doc = document();
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    for (int pos = 0; pos < length(); ++pos) {
+        const QChar c = doc->characterAt(pos);
+        if (!characters.contains(c))
+            continue;
+        cursor.setPosition(pos);
+        cursor.setPosition(pos + 1, QTextCursor::KeepAnchor);
+        QTextCharFormat format = cursor.charFormat();
+        format.setObjectType(kBoxedCharacterObject);
+        format.setProperty(kBoxedCharacterCode, int(c.unicode()));
+        cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
+    }
+    cursor.endEditBlock();
 }
 
 void RichTextField::addContextAction(QAction *action)
@@ -583,8 +631,7 @@ QMimeData *RichTextField::createMimeDataFromSelection() const
     return data;
 }
 
-// Plain text arrives in the field's default format. A CR LF pair is one line break, and control characters
-// other than the tab carry nothing the game could show.
+// Plain text arrives in the field's default format. A CR LF pair is one line break.
 std::vector<FormattedChar> plainTextChars(const QString &text, TColor color, std::size_t maxChars)
 {
     std::vector<FormattedChar> chars;
@@ -595,7 +642,7 @@ std::vector<FormattedChar> plainTextChars(const QString &text, TColor color, std
             if (cp == U'\r' && i + 1 < codePoints.size() && codePoints[i + 1] == U'\n')
                 ++i;
             chars.push_back({composition::kLineBreak, color, {}});
-        } else if (cp == U'\t' || (cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0))) {
+        } else if (composition::isBannerCodePoint(cp) && composition::isBannerByte(toByte(cp))) {
             chars.push_back({toByte(cp), color, {}});
         }
     }

@@ -4,6 +4,7 @@
 
 #include <QTextCharFormat>
 #include <QTextEdit>
+#include <QTextObjectInterface>
 
 #include <cstddef>
 #include <functional>
@@ -15,6 +16,22 @@ class QAction;
 class QMimeData;
 
 namespace ui {
+
+// Draws a character that the font shows as nothing as a box of its own; see boxInvisibleCharacters().
+class BoxedCharacterHandler final : public QObject, public QTextObjectInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    using QObject::QObject;
+    QSizeF intrinsicSize(QTextDocument *doc, int posInDocument, const QTextFormat &format) override;
+    void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *doc, int posInDocument,
+                    const QTextFormat &format) override;
+
+    QColor background;
+    qreal minWidth = 10;
+};
 
 // The one adapter between Qt's text edit and the program: every QTextCursor and QTextCharFormat conversion lives
 // here. It gives the three fields of the main window the operations the handlers rely on and makes the edit
@@ -98,6 +115,8 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
 
 private:
+    composition::FormattedChar selectionFormat() const;
+    void prepareTypingFormat();
     void reformatSelection(const std::function<void(QTextCharFormat &)> &change);
     int roomFor(int selected) const;
     QString fitTyped(const QString &typed, int selected);
@@ -105,7 +124,9 @@ private:
     QTextCharFormat m_defaultFormat;
     int m_maxLength = -1;
     bool m_lastInsertTruncated = false;
+    bool m_typingFormatSet = false;
     QList<QAction *> m_contextActions;
+    BoxedCharacterHandler *m_boxedCharacters = nullptr;
 };
 
 composition::TColor toTColor(const QTextCharFormat &format);

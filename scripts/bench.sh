@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds Skrivolant in Release and runs every benchmark: the code generator, the generate button, pasting large
+# documents and the start-up of the whole program. Prints each ratio on a line of its own; a missed target is named
+# but does not fail the run, only a benchmark that cannot run does.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+build="build-bench"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKRIVOLANT_BENCH=ON -DSKRIVOLANT_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)"
+# Start-up is measured on the program as it is installed, not on a build-tree copy.
+cmake --install "$build" --prefix "$build/install" >/dev/null
+
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"' EXIT
+
+echo "== Generator, generate button and paste (Google Benchmark; ratios of median CPU time)"
+# Interleaving the repetitions keeps one benchmark from inheriting the heap and caches another left behind.
+XDG_RUNTIME_DIR=$runtime "$build/bench/skrivolant_bench" --benchmark_enable_random_interleaving=true \
+    --benchmark_out="$build/bench-results.json" --benchmark_out_format=json
+
+echo "== Start-up as a whole process (medians of wall time and peak memory)"
+bash bench/startup.sh "$build/install/bin/skrivolant" "$build/bench/bare_qt" "$build/bench/startup_probe" 10

@@ -1,0 +1,590 @@
+#include "composition/Cp1252.h"
+#include "composition/Palette.h"
+#include "composition/Types.h"
+#include "ui/Banner.h"
+#include "ui/Fonts.h"
+#include "ui/RichTextField.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <numeric>
+#include <string>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using composition::FormattedChar;
+using composition::TColor;
+using composition::TFontStyles;
+
+using Chars = std::vector<FormattedChar>;
+Q_DECLARE_METATYPE(Chars)
+Q_DECLARE_METATYPE(FormattedChar)
+
+namespace {
+
+constexpr unsigned B = composition::fsBold;
+constexpr unsigned I = composition::fsItalic;
+constexpr unsigned U = composition::fsUnderline;
+constexpr unsigned S = composition::fsStrikeOut;
+
+FormattedChar fc(char ch, TColor color, unsigned styles = 0)
+{
+    return {static_cast<unsigned char>(ch), color, TFontStyles(styles)};
+}
+
+QString describe(const Chars &chars)
+{
+    QStringList parts;
+    for (const FormattedChar &c : chars) {
+        QString styles;
+        for (const auto &[bit, letter] : {std::pair{B, u'B'}, {I, u'I'}, {U, u'U'}, {S, u'S'}})
+            if (c.styles.bits & bit)
+                styles += letter;
+        const QString ch = c.ch == composition::kLineBreak ? u"\\n"_s : QString(QChar(composition::toUnicode(c.ch)));
+        parts << u"%1/%2/%3"_s.arg(ch).arg(c.color, 6, 16, QChar(u'0')).arg(styles);
+    }
+    return parts.join(u' ');
+}
+
+enum Target
+{
+    Picked,
+    PickedCaretMoved,
+    Selected
+};
+
+QString fromBytes(const std::string &bytes) { return QString::fromStdString(composition::utf8FromCp1252(bytes)); }
+
+// Where a palette byte sits in the palette field: its line's offset plus its column, a line break between lines.
+int palettePosition(unsigned char byte)
+{
+    int offset = 0;
+    for (const std::string &line : composition::paletteLines()) {
+        const auto column = line.find(char(byte));
+        if (column != std::string::npos)
+            return offset + int(column);
+        offset += int(line.size()) + 1;
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestPaletteButtons : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void paletteHoldsTheSixLines();
+    void paletteLinesDoNotWrap();
+
+    void pickInsertsPressedCharacter_data();
+    void pickInsertsPressedCharacter();
+    void pickGoesToCaret_data();
+    void pickGoesToCaret();
+    void pressBesideCharactersInsertsNothing_data();
+    void pressBesideCharactersInsertsNothing();
+    void pickKeepsClipboardAndFocus();
+    void doubleClickPicksTwice();
+    void pickAtPreviewLimitInsertsNothing();
+
+    void buttonActsOnPickedCharacter_data();
+    void buttonActsOnPickedCharacter();
+    void buttonFollowsPickAfterHome();
+    void buttonWithoutTargetChangesNothing_data();
+    void buttonWithoutTargetChangesNothing();
+    void colourButtonOnSelection_data();
+    void colourButtonOnSelection();
+    void styleButtonOnSelection_data();
+    void styleButtonOnSelection();
+    void styleTables_data();
+    void styleTables();
+    void typingAfterButtonTakesNewFormat();
+
+private:
+    Chars previewChars() const { return m_form->RichEdit1->formattedChars(0, m_form->RichEdit1->length()); }
+    QString code();
+    QRect charBox(int position) const;
+    QPoint pointIn(int position, qreal fraction) const;
+    void pressPalette(QPoint at);
+    void pick(unsigned char byte, qreal fraction = 0.5) { pressPalette(pointIn(palettePosition(byte), fraction)); }
+    QPushButton *button(const QString &name) const { return m_form->findChild<QPushButton *>(name); }
+    void click(const QString &name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+
+    TForm1 *m_form = nullptr;
+};
+
+void TestPaletteButtons::initTestCase() { ui::registerFontSubstitutes(); }
+
+void TestPaletteButtons::init()
+{
+    m_form = new TForm1;
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    QTRY_COMPARE(QApplication::focusWidget(), m_form->RichEdit1);
+}
+
+void TestPaletteButtons::cleanup()
+{
+    delete m_form;
+    m_form = nullptr;
+}
+
+QString TestPaletteButtons::code()
+{
+    QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+    return fromBytes(m_form->RichEdit2->text1252());
+}
+
+// The box a character covers in the palette's viewport, from the caret places on either side of it.
+QRect TestPaletteButtons::charBox(int position) const
+{
+    QTextCursor cursor(m_form->RichEdit3->document());
+    cursor.setPosition(position);
+    const QRect before = m_form->RichEdit3->cursorRect(cursor);
+    cursor.setPosition(position + 1);
+    const QRect after = m_form->RichEdit3->cursorRect(cursor);
+    if (after.top() != before.top())
+        return {};
+    return QRect(QPoint(before.left(), before.top()), QPoint(after.left() - 1, before.bottom()));
+}
+
+QPoint TestPaletteButtons::pointIn(int position, qreal fraction) const
+{
+    const QRect box = charBox(position);
+    return {box.left() + int(fraction * box.width()), box.center().y()};
+}
+
+void TestPaletteButtons::pressPalette(QPoint at)
+{
+    QTest::mouseClick(m_form->RichEdit3->viewport(), Qt::LeftButton, {}, at);
+}
+
+void TestPaletteButtons::paletteHoldsTheSixLines()
+{
+    ui::RichTextField *palette = m_form->RichEdit3;
+    QVERIFY(palette->isReadOnly());
+    // Read through the field, which knows the characters it draws as boxes of their own.
+    std::vector<std::string> lines(1);
+    for (const composition::FormattedChar &c : palette->formattedChars(0, palette->length())) {
+        if (c.ch == composition::kLineBreak)
+            lines.emplace_back();
+        else
+            lines.back() += char(c.ch);
+    }
+    QCOMPARE(lines, composition::paletteLines());
+
+    const std::string all = std::accumulate(lines.begin(), lines.end(), std::string());
+    QCOMPARE(all.size(), std::size_t(216));
+    for (int code = 32; code <= 255; ++code) {
+        const bool absent = code == 129 || code == 141 || code == 142 || code == 143 || code == 144 || code == 157 ||
+                            code == 158 || code == 160;
+        const auto count = std::count(all.begin(), all.end(), char(code));
+        QVERIFY2(count == (absent ? 0 : 1), qPrintable(u"code %1 appears %2 times"_s.arg(code).arg(count)));
+    }
+    // Each line is one block: 216 characters and the five breaks between the six lines.
+    QCOMPARE(palette->length(), 216 + 5);
+}
+
+void TestPaletteButtons::paletteLinesDoNotWrap()
+{
+    const QTextDocument *doc = m_form->RichEdit3->document();
+    QCOMPARE(doc->blockCount(), 6);
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        QVERIFY2(
+            block.layout()->lineCount() == 1,
+            qPrintable(u"line %1 wraps into %2 lines"_s.arg(block.blockNumber()).arg(block.layout()->lineCount())));
+    // All six lines are on screen, so every character can be pressed.
+    const QTextBlock last = doc->lastBlock();
+    const QRectF lastLine = last.layout()->lineAt(0).rect().translated(last.layout()->position());
+    QVERIFY(lastLine.bottom() <= m_form->RichEdit3->viewport()->height());
+}
+
+void TestPaletteButtons::pickInsertsPressedCharacter_data()
+{
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<qreal>("fraction");
+    const std::initializer_list<unsigned char> bytes{0xFF, 0xD9, 0xB8, 0xAD, 0x9F, 0x8C, 0x80,
+                                                     0x7F, 'A',  'i',  '|',  '!',  ' '};
+    for (const unsigned char byte : bytes) {
+        const QString name = u"%1 (0x%2)"_s.arg(QChar(composition::toUnicode(byte))).arg(byte, 2, 16, QChar(u'0'));
+        QTest::addRow("%s, left half", qPrintable(name)) << int(byte) << 0.25;
+        QTest::addRow("%s, right half", qPrintable(name)) << int(byte) << 0.75;
+    }
+}
+
+void TestPaletteButtons::pickInsertsPressedCharacter()
+{
+    QFETCH(int, byte);
+    QFETCH(qreal, fraction);
+    const int position = palettePosition(static_cast<unsigned char>(byte));
+    QVERIFY(position >= 0);
+    const QRect box = charBox(position);
+    QVERIFY2(box.width() >= 4, qPrintable(u"box %1 px wide"_s.arg(box.width())));
+
+    pick(static_cast<unsigned char>(byte), fraction);
+    QCOMPARE(describe(previewChars()), describe({fc(char(byte), composition::kBlack)}));
+    ui::RichTextField *preview = m_form->RichEdit1;
+    QCOMPARE(preview->selectionStart(), 1);
+    QCOMPARE(preview->selectionLength(), 0);
+    QCOMPARE(m_form->InsertPos, 1);
+    QTextCursor inserted(preview->document());
+    inserted.setPosition(1);
+    QCOMPARE(inserted.charFormat().font().family(), u"Times New Roman"_s);
+    QCOMPARE(inserted.charFormat().font().pixelSize(), 15);
+}
+
+void TestPaletteButtons::pickGoesToCaret_data()
+{
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    // The preview holds "xyz", red and bold; the picked A is black and regular wherever it lands.
+    QTest::newRow("caret at 0") << 0 << 0 << u"Axyz"_s << 1;
+    QTest::newRow("caret inside") << 1 << 1 << u"xAyz"_s << 2;
+    QTest::newRow("caret at the end") << 3 << 3 << u"xyzA"_s << 4;
+    QTest::newRow("selection replaced") << 1 << 2 << u"xAz"_s << 2;
+    QTest::newRow("backward selection replaced") << 3 << 1 << u"xA"_s << 2;
+    QTest::newRow("everything replaced") << 0 << 3 << u"A"_s << 1;
+}
+
+void TestPaletteButtons::pickGoesToCaret()
+{
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    ui::RichTextField *preview = m_form->RichEdit1;
+    preview->insertFormatted(
+        Chars{fc('x', composition::kRed, B), fc('y', composition::kRed, B), fc('z', composition::kRed, B)});
+    QTextCursor cursor = preview->textCursor();
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    preview->setTextCursor(cursor);
+
+    pick('A');
+    QCOMPARE(preview->toPlainText(), text);
+    QCOMPARE(describe(preview->formattedChars(caret - 1, 1)), describe({fc('A', composition::kBlack)}));
+    QCOMPARE(preview->textCursor().position(), caret);
+    QVERIFY(!preview->textCursor().hasSelection());
+    QCOMPARE(m_form->InsertPos, caret);
+}
+
+void TestPaletteButtons::pressBesideCharactersInsertsNothing_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<bool>("below");
+    for (int line = 0; line < 6; ++line)
+        QTest::addRow("right of line %d", line) << line << false;
+    QTest::newRow("below the last line") << 5 << true;
+}
+
+void TestPaletteButtons::pressBesideCharactersInsertsNothing()
+{
+    QFETCH(int, line);
+    QFETCH(bool, below);
+    const QTextBlock block = m_form->RichEdit3->document()->findBlockByNumber(line);
+    const int lastChar = block.position() + block.length() - 2;
+    const QRect box = charBox(lastChar);
+    const QSize viewport = m_form->RichEdit3->viewport()->size();
+    const QPoint at = below ? QPoint(box.center().x(), box.bottom() + 3) : QPoint(box.right() + 3, box.center().y());
+    QVERIFY2(QRect(QPoint(), viewport).contains(at), "the press must still land in the palette");
+
+    ui::RichTextField *preview = m_form->RichEdit1;
+    QTest::keyClicks(preview, u"ab"_s);
+    preview->setCaret(1);
+    m_form->InsertPos = 2;
+    pressPalette(at);
+    QCOMPARE(preview->toPlainText(), u"ab"_s);
+    QCOMPARE(preview->selectionStart(), 1);
+    QCOMPARE(m_form->InsertPos, 2);
+}
+
+void TestPaletteButtons::pickKeepsClipboardAndFocus()
+{
+    QGuiApplication::clipboard()->setText(u"keep"_s);
+    pick('A');
+    QCOMPARE(m_form->RichEdit1->toPlainText(), u"A"_s);
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"keep"_s);
+    QCOMPARE(QApplication::focusWidget(), m_form->RichEdit1);
+    for (const QString &name :
+         {u"BitBtn2"_s, u"BitBtn1"_s, u"BitBtn3"_s, u"BitBtn4"_s, u"BitBtn5"_s, u"BitBtn6"_s, u"BitBtn7"_s}) {
+        click(name);
+        QVERIFY2(QApplication::focusWidget() == m_form->RichEdit1, qPrintable(name));
+    }
+    pick('B');
+    QCOMPARE(QApplication::focusWidget(), m_form->RichEdit1);
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"keep"_s);
+    // With the focus still in the preview, typing goes on right after the pick.
+    QTest::keyClicks(QApplication::focusWidget(), u"c"_s);
+    QCOMPARE(m_form->RichEdit1->toPlainText(), u"ABc"_s);
+}
+
+void TestPaletteButtons::doubleClickPicksTwice()
+{
+    const QPoint at = pointIn(palettePosition('Q'), 0.5);
+    QWidget *viewport = m_form->RichEdit3->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    QCOMPARE(m_form->RichEdit1->toPlainText(), u"QQ"_s);
+    QCOMPARE(m_form->InsertPos, 2);
+}
+
+void TestPaletteButtons::pickAtPreviewLimitInsertsNothing()
+{
+    ui::RichTextField *preview = m_form->RichEdit1;
+    Chars filler;
+    for (std::size_t i = 0; i < composition::kMaxPreviewChars; ++i)
+        filler.push_back(fc(i % 50 == 49 ? char(composition::kLineBreak) : 'x', composition::kBlack));
+    preview->insertFormatted(filler);
+    preview->setCaret(10);
+    m_form->InsertPos = 3;
+    pick('A');
+    QCOMPARE(preview->length(), int(composition::kMaxPreviewChars));
+    QVERIFY(!preview->toPlainText().contains(u'A'));
+    QCOMPARE(m_form->InsertPos, 3);
+}
+
+void TestPaletteButtons::buttonActsOnPickedCharacter_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("SCHWARZ") << u"BitBtn2"_s << u"~kA"_s;
+    QTest::newRow("ROT") << u"BitBtn1"_s << u"~rA"_s;
+    QTest::newRow("GRÜN") << u"BitBtn3"_s << u"~gA"_s;
+    QTest::newRow("BLAU") << u"BitBtn4"_s << u"~bA"_s;
+    QTest::newRow("FETT") << u"BitBtn5"_s << u"~k~BA"_s;
+    QTest::newRow("KURSIV") << u"BitBtn6"_s << u"~k~IA"_s;
+    QTest::newRow("UNTERSTR.") << u"BitBtn7"_s << u"~k~UA"_s;
+}
+
+void TestPaletteButtons::buttonActsOnPickedCharacter()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, expected);
+    pick('A');
+    click(button);
+    QCOMPARE(code(), expected);
+    // The button leaves the caret where the pick put it.
+    QCOMPARE(m_form->RichEdit1->selectionStart(), 1);
+    QCOMPARE(m_form->RichEdit1->selectionLength(), 0);
+}
+
+void TestPaletteButtons::buttonFollowsPickAfterHome()
+{
+    pick('A');
+    pick('B');
+    QTest::keyClick(m_form->RichEdit1, Qt::Key_Home);
+    pick('C');
+    QCOMPARE(m_form->RichEdit1->toPlainText(), u"CAB"_s);
+    QCOMPARE(m_form->InsertPos, 1);
+    click(u"BitBtn1"_s);
+    QCOMPARE(code(), u"~rC~kAB"_s);
+}
+
+void TestPaletteButtons::buttonWithoutTargetChangesNothing_data()
+{
+    QTest::addColumn<bool>("stale");
+    QTest::newRow("nothing picked yet") << false;
+    QTest::newRow("picked character deleted") << true;
+}
+
+void TestPaletteButtons::buttonWithoutTargetChangesNothing()
+{
+    QFETCH(bool, stale);
+    ui::RichTextField *preview = m_form->RichEdit1;
+    if (stale) {
+        pick('A');
+        pick('B');
+        QTest::keyClick(preview, Qt::Key_Backspace);
+        QCOMPARE(m_form->InsertPos, 2);
+    } else {
+        QTest::keyClicks(preview, u"ab"_s);
+        QCOMPARE(m_form->InsertPos, 0);
+    }
+    const Chars before = previewChars();
+    const int caret = preview->selectionStart();
+    for (const QString &name :
+         {u"BitBtn2"_s, u"BitBtn1"_s, u"BitBtn3"_s, u"BitBtn4"_s, u"BitBtn5"_s, u"BitBtn6"_s, u"BitBtn7"_s}) {
+        click(name);
+        QVERIFY2(describe(previewChars()) == describe(before), qPrintable(name));
+        QCOMPARE(preview->selectionStart(), caret);
+        QCOMPARE(preview->selectionLength(), 0);
+    }
+    // Nor does the caret's format change: what is typed next still follows the text before it.
+    QTest::keyClicks(preview, u"z"_s);
+    QCOMPARE(describe(preview->formattedChars(caret, 1)), describe({fc('z', composition::kBlack)}));
+}
+
+void TestPaletteButtons::colourButtonOnSelection_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<TColor>("colour");
+    QTest::addColumn<bool>("backward");
+    QTest::newRow("SCHWARZ") << u"BitBtn2"_s << composition::kBlack << false;
+    QTest::newRow("ROT") << u"BitBtn1"_s << composition::kRed << false;
+    QTest::newRow("GRÜN") << u"BitBtn3"_s << composition::kGreen << true;
+    QTest::newRow("BLAU") << u"BitBtn4"_s << composition::kBlue << true;
+}
+
+void TestPaletteButtons::colourButtonOnSelection()
+{
+    QFETCH(QString, button);
+    QFETCH(TColor, colour);
+    QFETCH(bool, backward);
+    ui::RichTextField *preview = m_form->RichEdit1;
+    const Chars start{fc('a', composition::kBlue, B), fc('b', composition::kBlack, I), fc('c', composition::kGreen),
+                      fc('d', composition::kRed, U)};
+    preview->insertFormatted(start);
+    // The selection covers b and c; a picked character elsewhere must not get in the way.
+    m_form->InsertPos = 4;
+    preview->setSelection(1, 2);
+    if (backward) {
+        QTextCursor cursor = preview->textCursor();
+        cursor.setPosition(3);
+        cursor.setPosition(1, QTextCursor::KeepAnchor);
+        preview->setTextCursor(cursor);
+    }
+    const int anchor = preview->textCursor().anchor();
+    const int position = preview->textCursor().position();
+
+    click(button);
+    const Chars expected{start[0], fc('b', colour, I), fc('c', colour), start[3]};
+    QCOMPARE(describe(previewChars()), describe(expected));
+    QCOMPARE(preview->textCursor().anchor(), anchor);
+    QCOMPARE(preview->textCursor().position(), position);
+}
+
+void TestPaletteButtons::styleButtonOnSelection_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("styles");
+    // Selected: italic, underlined, plain, bold italic, struck out; each changes from its own set.
+    QTest::newRow("FETT") << u"BitBtn5"_s << u"BI BU B B B"_s;
+    QTest::newRow("KURSIV") << u"BitBtn6"_s << u"I IU I I I"_s;
+    QTest::newRow("UNTERSTR.") << u"BitBtn7"_s << u"IU U U BIU U"_s;
+}
+
+void TestPaletteButtons::styleButtonOnSelection()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, styles);
+    ui::RichTextField *preview = m_form->RichEdit1;
+    const TColor colours[] = {composition::kRed, composition::kGreen, composition::kBlue, composition::kBlack,
+                              composition::kRed};
+    const unsigned sets[] = {I, U, 0, B | I, S};
+    Chars start{fc('<', composition::kBlack, B)};
+    for (int i = 0; i < 5; ++i)
+        start.push_back(fc(char('a' + i), colours[i], sets[i]));
+    start.push_back(fc('>', composition::kBlack, I));
+    preview->insertFormatted(start);
+    preview->setSelection(1, 5);
+
+    click(button);
+    Chars expected = start;
+    const QStringList results = styles.split(u' ');
+    for (int i = 0; i < 5; ++i) {
+        unsigned bits = 0;
+        for (const auto &[bit, letter] : {std::pair{B, u'B'}, {I, u'I'}, {U, u'U'}})
+            if (results[i].contains(letter))
+                bits |= bit;
+        expected[std::size_t(i) + 1].styles = TFontStyles(bits);
+    }
+    QCOMPARE(describe(previewChars()), describe(expected));
+    QCOMPARE(preview->selectionStart(), 1);
+    QCOMPARE(preview->selectionLength(), 5);
+}
+
+void TestPaletteButtons::styleTables_data()
+{
+    QTest::addColumn<FormattedChar>("start");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<FormattedChar>("result");
+    QTest::addColumn<int>("target");
+
+    struct Row
+    {
+        const char *name;
+        FormattedChar start;
+        QStringList buttons;
+        FormattedChar result;
+    };
+    const QString fett = u"BitBtn5"_s, kursiv = u"BitBtn6"_s, unterstr = u"BitBtn7"_s;
+    const Row rows[] = {
+        {"FETT on italic", fc('A', composition::kRed, I), {fett}, fc('A', composition::kRed, B | I)},
+        {"FETT twice on italic", fc('A', composition::kRed, I), {fett, fett}, fc('A', composition::kRed, B)},
+        {"KURSIV on bold italic", fc('A', composition::kBlue, B | I), {kursiv}, fc('A', composition::kBlue, I)},
+        {"UNTERSTR. on bold", fc('A', composition::kGreen, B), {unterstr}, fc('A', composition::kGreen, B | U)},
+        {"KURSIV on underlined", fc('A', composition::kRed, U), {kursiv}, fc('A', composition::kRed, I | U)},
+        {"UNTERSTR. on all three", fc('A', composition::kRed, B | I | U), {unterstr}, fc('A', composition::kRed, U)},
+        {"FETT on struck out", fc('A', composition::kBlue, S), {fett}, fc('A', composition::kBlue, B)},
+        {"KURSIV on bold struck out", fc('A', composition::kRed, B | S), {kursiv}, fc('A', composition::kRed, I)},
+        {"ROT keeps bold italic",
+         fc('A', composition::kBlue, B | I),
+         {u"BitBtn1"_s},
+         fc('A', composition::kRed, B | I)},
+        {"SCHWARZ keeps underline", fc('A', composition::kRed, U), {u"BitBtn2"_s}, fc('A', composition::kBlack, U)},
+        {"BLAU then FETT", fc('A', composition::kBlack), {u"BitBtn4"_s, fett}, fc('A', composition::kBlue, B)},
+    };
+    for (const Row &row : rows) {
+        QTest::addRow("%s, picked", row.name) << row.start << row.buttons << row.result << int(Picked);
+        QTest::addRow("%s, picked, caret moved on", row.name)
+            << row.start << row.buttons << row.result << int(PickedCaretMoved);
+        QTest::addRow("%s, selected", row.name) << row.start << row.buttons << row.result << int(Selected);
+    }
+}
+
+void TestPaletteButtons::styleTables()
+{
+    QFETCH(FormattedChar, start);
+    QFETCH(QStringList, buttons);
+    QFETCH(FormattedChar, result);
+    QFETCH(int, target);
+    ui::RichTextField *preview = m_form->RichEdit1;
+    // Neighbours on both sides must come through untouched; their styles differ from every start set, so a button
+    // that read the wrong character would give a different result.
+    const FormattedChar left = fc('x', composition::kGreen, U);
+    const FormattedChar right = fc('y', composition::kBlue, B | U);
+    preview->insertFormatted(Chars{left, start, right});
+    if (target == Selected) {
+        preview->setSelection(1, 1);
+    } else {
+        // As if A had just been picked: InsertPos is right after it.
+        m_form->InsertPos = 2;
+        preview->setCaret(target == Picked ? 2 : 3);
+    }
+    for (const QString &name : buttons)
+        click(name);
+    QCOMPARE(describe(previewChars()), describe({left, result, right}));
+    if (target != PickedCaretMoved) {
+        QCOMPARE(preview->selectionStart(), target == Selected ? 1 : 2);
+        QCOMPARE(preview->selectionLength(), target == Selected ? 1 : 0);
+    }
+}
+
+void TestPaletteButtons::typingAfterButtonTakesNewFormat()
+{
+    pick('A');
+    click(u"BitBtn1"_s);
+    click(u"BitBtn5"_s);
+    QTest::keyClicks(QApplication::focusWidget(), u"x"_s);
+    QCOMPARE(describe(previewChars()), describe({fc('A', composition::kRed, B), fc('x', composition::kRed, B)}));
+    QCOMPARE(code(), u"~r~BAx"_s);
+}
+
+QTEST_MAIN(TestPaletteButtons)
+#include "PaletteButtonsTest.moc"

@@ -1,0 +1,917 @@
+#include "composition/BannerCode.h"
+#include "composition/Cp1252.h"
+#include "composition/Types.h"
+#include "ui/Banner.h"
+#include "ui/Fonts.h"
+#include "ui/RichTextField.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using composition::FormattedChar;
+using composition::TColor;
+using composition::TFontStyles;
+
+using Chars = std::vector<FormattedChar>;
+Q_DECLARE_METATYPE(Chars)
+
+namespace {
+
+constexpr unsigned B = composition::fsBold;
+constexpr unsigned I = composition::fsItalic;
+constexpr unsigned U = composition::fsUnderline;
+constexpr unsigned S = composition::fsStrikeOut;
+
+constexpr TColor black = composition::kBlack;
+constexpr TColor red = composition::kRed;
+constexpr TColor green = composition::kGreen;
+constexpr TColor blue = composition::kBlue;
+
+struct Run
+{
+    QString text; // '\n' for a line break
+    TColor color = black;
+    unsigned styles = 0;
+};
+
+Chars runs(std::initializer_list<Run> list)
+{
+    Chars chars;
+    for (const Run &run : list)
+        for (const char c : composition::cp1252FromUtf8(run.text.toStdString()))
+            chars.push_back({static_cast<unsigned char>(c), run.color, TFontStyles(run.styles)});
+    return chars;
+}
+
+// One readable entry per character, so that a failed comparison shows which character and which attribute differ.
+QString describe(const Chars &chars)
+{
+    QStringList parts;
+    for (const FormattedChar &c : chars) {
+        QString styles;
+        for (const auto &[bit, letter] : {std::pair{B, u'B'}, {I, u'I'}, {U, u'U'}, {S, u'S'}})
+            if (c.styles.bits & bit)
+                styles += letter;
+        QString ch = QString(QChar(composition::toUnicode(c.ch)));
+        if (c.ch == composition::kLineBreak)
+            ch = u"\\n"_s;
+        else if (c.ch < 0x20 || (c.ch >= 0x7F && c.ch < 0xA0 && ch.at(0).unicode() < 0x100))
+            ch = u"<%1>"_s.arg(c.ch, 2, 16, QChar(u'0'));
+        parts << u"%1/%2/%3"_s.arg(ch).arg(c.color, 6, 16, QChar(u'0')).arg(styles);
+    }
+    return parts.join(u' ');
+}
+
+QString fromBytes(const std::string &bytes) { return QString::fromStdString(composition::utf8FromCp1252(bytes)); }
+
+QString textOf(const Chars &chars)
+{
+    std::string bytes;
+    for (const FormattedChar &c : chars)
+        bytes += char(c.ch);
+    return fromBytes(bytes);
+}
+
+QByteArray readFixture(const QString &name)
+{
+    QFile file(QStringLiteral(SKRIVOLANT_FIXTURES) + u'/' + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("fixture %s missing", qPrintable(name));
+    return file.readAll();
+}
+
+QMimeData *rtfMime(const QByteArray &rtf, const QString &format = u"text/rtf"_s)
+{
+    auto *mime = new QMimeData;
+    mime->setData(format, rtf);
+    return mime;
+}
+
+QMimeData *htmlMime(const QString &html)
+{
+    auto *mime = new QMimeData;
+    mime->setHtml(html);
+    return mime;
+}
+
+QMimeData *plainMime(const QString &text)
+{
+    auto *mime = new QMimeData;
+    mime->setText(text);
+    return mime;
+}
+
+// QTextEdit keeps insertFromMimeData protected; the clipboard and paste() are the way a user reaches it.
+void paste(ui::RichTextField *field, QMimeData *mime)
+{
+    QGuiApplication::clipboard()->setMimeData(mime);
+    field->paste();
+}
+
+Chars allChars(const ui::RichTextField *field) { return field->formattedChars(0, field->length()); }
+
+// Opening a FIFO for reading blocks until a writer comes. A non-blocking open for writing succeeds exactly while
+// someone holds it open for reading, and it releases that reader (who then reads end of file). So a watcher that
+// keeps trying both notices any reader and keeps a reader from hanging the test.
+class FifoWatch
+{
+public:
+    explicit FifoWatch(const QStringList &paths)
+    {
+        for (const QString &path : paths)
+            m_paths.push_back(QFile::encodeName(path).toStdString());
+        m_opened = std::vector<std::atomic<bool>>(m_paths.size());
+        m_thread = std::thread([this] {
+            while (!m_stop.load()) {
+                poll();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            poll();
+        });
+    }
+    ~FifoWatch() { stop(); }
+
+    // The paths somebody opened for reading.
+    QStringList stop()
+    {
+        if (m_thread.joinable()) {
+            m_stop = true;
+            m_thread.join();
+        }
+        QStringList opened;
+        for (std::size_t i = 0; i < m_paths.size(); ++i)
+            if (m_opened[i])
+                opened << QFile::decodeName(m_paths[i].c_str());
+        return opened;
+    }
+
+private:
+    void poll()
+    {
+        for (std::size_t i = 0; i < m_paths.size(); ++i) {
+            const int fd = ::open(m_paths[i].c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                m_opened[i] = true;
+                ::close(fd);
+            }
+        }
+    }
+
+    std::vector<std::string> m_paths;
+    std::vector<std::atomic<bool>> m_opened;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+} // namespace
+
+class TestPaste : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void fixtures_data();
+    void fixtures();
+    void everyFixtureHasAKey();
+
+    void richestFormWins_data();
+    void richestFormWins();
+
+    void resourcesAreNeverLoaded_data();
+    void resourcesAreNeverLoaded();
+
+    void pasteStopsAtPreviewLimit_data();
+    void pasteStopsAtPreviewLimit();
+    void hugePasteIsCut_data();
+    void hugePasteIsCut();
+    void badInput_data();
+    void badInput();
+    void everyCutOfAnRtfFileIsReadAsFarAsItGoes();
+
+    void strikeOutAndLinks_data();
+    void strikeOutAndLinks();
+
+    void copyOffersAllForms();
+    void copyRoundTrip_data();
+    void copyRoundTrip();
+
+    void decodeAction();
+    void decodeBannerCode_data();
+    void decodeBannerCode();
+    void decodedCodeComesBackUnchanged_data();
+    void decodedCodeComesBackUnchanged();
+    void decodeStopsAtPreviewLimit();
+    void ordinaryPasteOfACodeIsLiteral();
+    void decodeFromContextMenu();
+
+private:
+    void verifyPreviewFont(const ui::RichTextField *field);
+    void decodeFromClipboard(const QString &code);
+
+    TForm1 *m_form = nullptr;
+};
+
+void TestPaste::initTestCase() { ui::registerFontSubstitutes(); }
+
+void TestPaste::init()
+{
+    m_form = new TForm1;
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    m_form->RichEdit1->setFocus();
+}
+
+void TestPaste::cleanup()
+{
+    delete m_form;
+    m_form = nullptr;
+    QGuiApplication::clipboard()->clear();
+}
+
+// Whatever font the content names, the preview shows every character in its own face and size.
+void TestPaste::verifyPreviewFont(const ui::RichTextField *field)
+{
+    for (QTextBlock block = field->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            const QString where = u"at %1: \"%2\""_s.arg(it.fragment().position()).arg(it.fragment().text());
+            QVERIFY2(format.font().family() == u"Times New Roman"_s, qPrintable(where + format.font().family()));
+            QVERIFY2(format.font().pixelSize() == 15, qPrintable(where + QString::number(format.font().pixelSize())));
+        }
+    }
+}
+
+namespace {
+
+struct FixtureKey
+{
+    QString file;
+    Chars chars;
+    QString code;
+};
+
+// The answer key of the files LibreOffice and AbiWord wrote. In the preview a character without a colour of its
+// own is explicit black, and a line break reads as the text before it.
+std::vector<FixtureKey> fixtureKeys()
+{
+    const Chars a = runs({{u"A"_s, red}, {u"BC"_s, black}});
+    const Chars b = runs({{u"ab"_s, black, B}, {u"c"_s, black}});
+    const Chars e = runs({{u"H"_s, green, I}, {u"a"_s, blue, U}, {u"llo ÄÖÜß€"_s, black}});
+    const Chars g = runs({{u"one  two\n"_s, black}, {u"cell"_s, red}});
+    // AbiWord's import lost the second space and every colour of this case.
+    const Chars gAbiword = runs({{u"one two\ncell"_s, black}});
+    const Chars h = runs({{u"Z??Z"_s, black}});
+    const Chars l = runs({{u"A"_s, blue, B}, {u"b"_s, black}});
+    const QString aCode = u"~rA~kBC"_s, bCode = u"~k~Bab~Bc"_s, eCode = u"~g~IH~b~U~Ia~k~Ullo ÄÖÜß€"_s,
+                  gCode = u"~kone  two\r\n~rcell"_s, hCode = u"~kZ??Z"_s, lCode = u"~b~BA~k~Bb"_s;
+    return {
+        {u"a-red-then-black.lo.rtf"_s, a, aCode},
+        {u"a-red-then-black.lo.html"_s, a, aCode},
+        {u"a-red-then-black.abiword.rtf"_s, a, aCode},
+        {u"b-bold-then-regular.lo.rtf"_s, b, bCode},
+        {u"b-bold-then-regular.lo.html"_s, b, bCode},
+        {u"e-hallo-umlauts.lo.rtf"_s, e, eCode},
+        {u"e-hallo-umlauts.lo.html"_s, e, eCode},
+        {u"e-hallo-umlauts.abiword.rtf"_s, e, eCode},
+        {u"g-image-and-table.lo.rtf"_s, g, gCode},
+        {u"g-image-and-table.lo.html"_s, g, gCode},
+        {u"g-image-and-table.abiword.rtf"_s, gAbiword, u"~kone two\r\ncell"_s},
+        {u"h-outside-cp1252.lo.rtf"_s, h, hCode},
+        {u"h-outside-cp1252.lo.html"_s, h, hCode},
+        {u"h-outside-cp1252.abiword.rtf"_s, h, hCode},
+        {u"l-heading-bold-off.lo.rtf"_s, l, lCode},
+        {u"l-heading-bold-off.lo.html"_s, l, lCode},
+        {u"l-heading-bold-off.abiword.rtf"_s, l, lCode},
+    };
+}
+
+} // namespace
+
+void TestPaste::fixtures_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<Chars>("expected");
+    QTest::addColumn<QString>("code");
+    for (const FixtureKey &key : fixtureKeys())
+        QTest::newRow(qPrintable(key.file)) << key.file << key.chars << key.code;
+}
+
+void TestPaste::fixtures()
+{
+    QFETCH(QString, file);
+    QFETCH(Chars, expected);
+    QFETCH(QString, code);
+
+    const QByteArray bytes = readFixture(file);
+    paste(m_form->RichEdit1, file.endsWith(u".html"_s) ? htmlMime(QString::fromUtf8(bytes)) : rtfMime(bytes));
+
+    QCOMPARE(describe(allChars(m_form->RichEdit1)), describe(expected));
+    verifyPreviewFont(m_form->RichEdit1);
+    QCOMPARE(m_form->RichEdit1->selectionStart(), int(expected.size()));
+
+    m_form->Button1Click();
+    QCOMPARE(fromBytes(m_form->RichEdit2->text1252()), code);
+}
+
+void TestPaste::everyFixtureHasAKey()
+{
+    QStringList keyed;
+    for (const FixtureKey &key : fixtureKeys())
+        keyed << key.file;
+    keyed.sort();
+    QStringList files = QDir(QStringLiteral(SKRIVOLANT_FIXTURES)).entryList({u"*.rtf"_s, u"*.html"_s}, QDir::Files);
+    files.sort();
+    QCOMPARE(files, keyed);
+}
+
+void TestPaste::richestFormWins_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QByteArray>("richtext");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<Chars>("before");
+    QTest::addColumn<Chars>("expected");
+
+    const QByteArray rtf = R"({\rtf1{\colortbl;\red128\green0\blue0;}\cf1 R})";
+    const QByteArray notRtf = "R, but no RTF";
+    const QString html = u"<b>H</b>"_s;
+    const QString plain = u"P"_s;
+    const Chars none;
+    const Chars fromRtf = runs({{u"R"_s, red}});
+    const Chars fromHtml = runs({{u"H"_s, black, B}});
+    const Chars fromPlain = runs({{u"P"_s}});
+    const Chars redBold = runs({{u"X"_s, red, B}});
+
+    QTest::newRow("RTF, HTML and plain") << rtf << QByteArray() << html << plain << none << fromRtf;
+    QTest::newRow("HTML and plain") << QByteArray() << QByteArray() << html << plain << none << fromHtml;
+    QTest::newRow("text/richtext holding RTF") << QByteArray() << rtf << html << plain << none << fromRtf;
+    QTest::newRow("text/rtf without RTF, HTML") << notRtf << QByteArray() << html << plain << none << fromHtml;
+    QTest::newRow("text/rtf without RTF, plain") << notRtf << QByteArray() << QString() << plain << none << fromPlain;
+    QTest::newRow("text/richtext without RTF") << QByteArray() << notRtf << QString() << plain << none << fromPlain;
+    QTest::newRow("plain only") << QByteArray() << QByteArray() << QString() << plain << none << fromPlain;
+    QTest::newRow("plain outside Windows-1252")
+        << QByteArray() << QByteArray() << QString() << u"ł→"_s << none << runs({{u"??"_s}});
+    QTest::newRow("plain CR LF") << QByteArray() << QByteArray() << QString() << u"a\r\nb"_s << none
+                                 << runs({{u"a\nb"_s}});
+    // Pasted text never takes on the format of the character before the caret.
+    QTest::newRow("plain after red bold")
+        << QByteArray() << QByteArray() << QString() << plain << redBold << runs({{u"X"_s, red, B}, {u"P"_s}});
+    QTest::newRow("automatic RTF after red bold") << QByteArray(R"({\rtf1 a})") << QByteArray() << QString()
+                                                  << QString() << redBold << runs({{u"X"_s, red, B}, {u"a"_s}});
+    QTest::newRow("uncoloured HTML after red bold") << QByteArray() << QByteArray() << u"<i>a</i>"_s << QString()
+                                                    << redBold << runs({{u"X"_s, red, B}, {u"a"_s, black, I}});
+}
+
+void TestPaste::richestFormWins()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QByteArray, richtext);
+    QFETCH(QString, html);
+    QFETCH(QString, plain);
+    QFETCH(Chars, before);
+    QFETCH(Chars, expected);
+
+    m_form->RichEdit1->insertFormatted(before);
+    auto *mime = new QMimeData;
+    if (!plain.isNull())
+        mime->setText(plain);
+    if (!html.isNull())
+        mime->setHtml(html);
+    if (!rtf.isNull())
+        mime->setData(u"text/rtf"_s, rtf);
+    if (!richtext.isNull())
+        mime->setData(u"text/richtext"_s, richtext);
+    paste(m_form->RichEdit1, mime);
+
+    QCOMPARE(describe(allChars(m_form->RichEdit1)), describe(expected));
+    verifyPreviewFont(m_form->RichEdit1);
+}
+
+void TestPaste::resourcesAreNeverLoaded_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("text");
+    // Whether a plain QTextDocument, laid out and painted, opens the file: proof that the watch sees a load.
+    QTest::addColumn<bool>("qtAloneOpens");
+
+    // {dir} is a folder of FIFOs, {port} a listening local server.
+    QTest::newRow("img, absolute file URL") << u"<p>a<img src=\"file://{dir}/image.png\">b</p>"_s << u"ab"_s << true;
+    QTest::newRow("img, absolute path") << u"<p>a<img src=\"{dir}/image.png\">b</p>"_s << u"ab"_s << true;
+    QTest::newRow("img, relative path") << u"<p>a<img src=\"relative.png\">b</p>"_s << u"ab"_s << true;
+    QTest::newRow("img, sized") << u"<p>a<img src=\"{dir}/image.png\" width=4 height=4>b</p>"_s << u"ab"_s << true;
+    QTest::newRow("link stylesheet")
+        << u"<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"file://{dir}/style.css\"></head>"
+           "<body>ab</body></html>"_s
+        << u"ab"_s << true;
+    QTest::newRow("style @import") << u"<html><head><style>@import url(file://{dir}/style.css);</style></head>"
+                                      "<body>ab</body></html>"_s
+                                   << u"ab"_s << true;
+    QTest::newRow("CSS background image")
+        << u"<p style=\"background-image: url(file://{dir}/image.png)\">ab</p>"_s << u"ab"_s << true;
+    QTest::newRow("body background") << u"<body background=\"{dir}/image.png\">ab</body>"_s << u"ab"_s << true;
+    QTest::newRow("remote img") << u"<p>a<img src=\"http://127.0.0.1:{port}/x.png\">b</p>"_s << u"ab"_s << false;
+    QTest::newRow("remote stylesheet")
+        << u"<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"http://127.0.0.1:{port}/x.css\">"
+           "<style>@import url(http://127.0.0.1:{port}/y.css);</style></head><body>ab</body></html>"_s
+        << u"ab"_s << false;
+}
+
+void TestPaste::resourcesAreNeverLoaded()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+    QFETCH(bool, qtAloneOpens);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QStringList fifos = {dir.filePath(u"image.png"_s), dir.filePath(u"style.css"_s),
+                               dir.filePath(u"relative.png"_s)};
+    for (const QString &fifo : fifos)
+        QVERIFY2(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0, qPrintable(fifo));
+    // A relative reference resolves against the working directory.
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
+
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    html.replace(u"{dir}"_s, dir.path()).replace(u"{port}"_s, QString::number(server.serverPort()));
+
+    {
+        FifoWatch watch(fifos);
+        paste(m_form->RichEdit1, htmlMime(html));
+        // Painting the preview is where an image in the document would be loaded.
+        m_form->RichEdit1->viewport()->repaint();
+        QTest::qWait(50);
+        QCOMPARE(watch.stop(), QStringList());
+    }
+    QCOMPARE(textOf(allChars(m_form->RichEdit1)), text);
+    QVERIFY(!server.hasPendingConnections());
+    QVERIFY(!server.waitForNewConnection(100));
+
+    if (qtAloneOpens) {
+        FifoWatch watch(fifos);
+        QTextDocument document;
+        document.setHtml(html);
+        QImage image(200, 50, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        document.drawContents(&painter);
+        QVERIFY2(!watch.stop().isEmpty(), "a plain QTextDocument did not load it either; the row proves nothing");
+    }
+}
+
+void TestPaste::pasteStopsAtPreviewLimit_data()
+{
+    QTest::addColumn<int>("preset");
+    QTest::addColumn<int>("selectionLength");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("taken");
+    QTest::addColumn<bool>("noted");
+
+    // 9,990 characters in the preview, the caret at the end (or a selection from the start), twenty pasted.
+    for (const QString &form : {u"plain"_s, u"html"_s, u"rtf"_s}) {
+        QTest::addRow("%s, ten of twenty", qPrintable(form)) << 9990 << 0 << form << 10 << true;
+        QTest::addRow("%s, full preview, selection of five", qPrintable(form)) << 10000 << 5 << form << 5 << true;
+    }
+    QTest::newRow("plain, exactly fits") << 9980 << 0 << u"plain"_s << 20 << false;
+    QTest::newRow("rtf, exactly fits") << 9980 << 0 << u"rtf"_s << 20 << false;
+    QTest::newRow("html, exactly fits") << 9980 << 0 << u"html"_s << 20 << false;
+}
+
+void TestPaste::pasteStopsAtPreviewLimit()
+{
+    QFETCH(int, preset);
+    QFETCH(int, selectionLength);
+    QFETCH(QString, form);
+    QFETCH(int, taken);
+    QFETCH(bool, noted);
+
+    const QString pasted = u"0123456789ABCDEFGHIJ"_s;
+    ui::RichTextField *preview = m_form->RichEdit1;
+    preview->setText1252(std::string(std::size_t(preset), 'a'));
+    if (selectionLength > 0)
+        preview->setSelection(0, selectionLength);
+    else
+        preview->setCaret(preset);
+    const int start = preview->selectionStart();
+
+    if (form == u"plain"_s)
+        paste(preview, plainMime(pasted));
+    else if (form == u"html"_s)
+        paste(preview, htmlMime(u"<p><b>"_s + pasted + u"</b></p>"_s));
+    else
+        paste(preview, rtfMime((u"{\\rtf1\\b "_s + pasted + u"}"_s).toLatin1()));
+
+    QCOMPARE(preview->length(), std::min(10000, preset - selectionLength + int(pasted.size())));
+    QCOMPARE(textOf(preview->formattedChars(start, taken)), pasted.left(taken));
+    QCOMPARE(textOf(preview->formattedChars(start + taken, preview->length())),
+             QString(preview->length() - start - taken, u'a'));
+    const QString tip = m_form->Label1->toolTip();
+    QVERIFY2(tip.contains(u"nicht übernommen"_s) == noted, qPrintable(tip));
+}
+
+void TestPaste::hugePasteIsCut_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::newRow("plain") << u"plain"_s;
+    QTest::newRow("html") << u"html"_s;
+    QTest::newRow("rtf") << u"rtf"_s;
+}
+
+void TestPaste::hugePasteIsCut()
+{
+    QFETCH(QString, form);
+    constexpr qsizetype size = 10 * 1024 * 1024;
+    if (form == u"plain"_s)
+        paste(m_form->RichEdit1, plainMime(QString(size, u'x')));
+    else if (form == u"html"_s)
+        paste(m_form->RichEdit1, htmlMime(u"<p style=\"color:#800000\">"_s + QString(size, u'x') + u"</p>"_s));
+    else
+        paste(m_form->RichEdit1, rtfMime("{\\rtf1 " + QByteArray(size, 'x') + "}"));
+
+    QCOMPARE(m_form->RichEdit1->length(), 10000);
+    QCOMPARE(textOf(m_form->RichEdit1->formattedChars(9990, 20)), QString(10, u'x'));
+    QVERIFY(m_form->Label1->toolTip().contains(u"nicht übernommen"_s));
+}
+
+void TestPaste::badInput_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QByteArray>("bytes"); // RTF as is, HTML and plain text as UTF-8
+    QTest::addColumn<Chars>("expected");
+
+    const QByteArray fixture = readFixture(u"a-red-then-black.lo.rtf"_s);
+    QTest::newRow("rtf cut before the last paragraph mark")
+        << u"rtf"_s << fixture.left(fixture.lastIndexOf("\n\\par }")) << runs({{u"A"_s, red}, {u"BC"_s, black}});
+    QTest::newRow("rtf cut in the colour table") << u"rtf"_s << fixture.left(fixture.indexOf("\\green128")) << Chars();
+    QTest::newRow("rtf without closing braces")
+        << u"rtf"_s << QByteArray(R"({\rtf1{\colortbl;\red128\green0\blue0;}{\cf1\b AB)") << runs({{u"AB"_s, red, B}});
+    QTest::newRow("rtf only the signature") << u"rtf"_s << QByteArray("{\\rtf") << Chars();
+    QTest::newRow("rtf stray closing braces") << u"rtf"_s << QByteArray(R"({\rtf1 a}}}b)") << runs({{u"a"_s}});
+
+    const QByteArray nul("a\0b", 3);
+    QTest::newRow("plain with NUL") << u"plain"_s << nul << runs({{u"ab"_s}});
+    QTest::newRow("html with NUL") << u"html"_s << QByteArray("<b>" + nul + "</b>") << runs({{u"ab"_s, black, B}});
+    QTest::newRow("rtf with NUL") << u"rtf"_s << QByteArray("{\\rtf1 " + nul + "}") << runs({{u"ab"_s}});
+
+    // Control characters carry nothing the game could show; only the tab stays.
+    QTest::newRow("plain control characters") << u"plain"_s
+                                              << QByteArray("a\x01\x08\x1b\tb\x7f\xc2\x85\xc2\x9d"
+                                                            "c")
+                                              << runs({{u"a\tb\u007fc"_s}});
+    // &#133; is no control: HTML reads character references 128 to 159 as Windows-1252.
+    QTest::newRow("html control characters") << u"html"_s
+                                             << QByteArray("<p>a\x01\x1b"
+                                                           "b&#1;&#27;&#127;c\x7f\xc2\x81"
+                                                           "d&#133;</p>")
+                                             << runs({{u"ab\u007fc\u007fd…"_s}});
+    QTest::newRow("rtf C0 control characters")
+        << u"rtf"_s << QByteArray(R"({\rtf1\ansi a\'01\'1bb\tab c\uc0\u1 \u27 d})") << runs({{u"ab\tcd"_s}});
+    // The delete character is a palette character, so a banner may hold it.
+    QTest::newRow("rtf DEL") << u"rtf"_s << QByteArray(R"({\rtf1\ansi a\'7fb\uc0\u127 c})")
+                             << runs({{u"a\u007fb\u007fc"_s}});
+    QTest::newRow("rtf C1 controls") << u"rtf"_s
+                                     << QByteArray(
+                                            R"({\rtf1\ansi\ansicpg1252 a\'81\'8d\'8f\'90\'9db\uc0\u133 \u129 c})")
+                                     << runs({{u"abc"_s}});
+
+    QByteArray divs, spans;
+    for (int i = 0; i < 1000; ++i) {
+        divs += "<div>";
+        spans += "<span style=\"color:#800000\">";
+    }
+    divs += "x";
+    spans += "<b>y</b>";
+    for (int i = 0; i < 1000; ++i) {
+        divs += "</div>";
+        spans += "</span>";
+    }
+    QTest::newRow("html 1000 nested divs") << u"html"_s << divs << runs({{u"x"_s}});
+    QTest::newRow("html 1000 nested spans") << u"html"_s << spans << runs({{u"y"_s, red, B}});
+    QTest::newRow("html 1000 unclosed spans")
+        << u"html"_s << QByteArray("<span>").repeated(1000) + "z" << runs({{u"z"_s}});
+}
+
+void TestPaste::badInput()
+{
+    QFETCH(QString, form);
+    QFETCH(QByteArray, bytes);
+    QFETCH(Chars, expected);
+
+    if (form == u"plain"_s)
+        paste(m_form->RichEdit1, plainMime(QString::fromUtf8(bytes)));
+    else if (form == u"html"_s)
+        paste(m_form->RichEdit1, htmlMime(QString::fromUtf8(bytes)));
+    else
+        paste(m_form->RichEdit1, rtfMime(bytes));
+    QCOMPARE(describe(allChars(m_form->RichEdit1)), describe(expected));
+}
+
+void TestPaste::everyCutOfAnRtfFileIsReadAsFarAsItGoes()
+{
+    // A stream cut anywhere gives no more than the whole file and, up to the character at the cut, the same text.
+    const QByteArray rtf = readFixture(u"e-hallo-umlauts.lo.rtf"_s);
+    const QString full = u"Hallo ÄÖÜß€"_s;
+    for (qsizetype cut = 0; cut <= rtf.size(); ++cut) {
+        m_form->RichEdit1->clear();
+        paste(m_form->RichEdit1, rtfMime(rtf.left(cut)));
+        const QString text = textOf(allChars(m_form->RichEdit1));
+        QVERIFY2(text.size() <= full.size() && full.startsWith(text.chopped(std::min<qsizetype>(1, text.size()))),
+                 qPrintable(u"cut at %1: \"%2\""_s.arg(cut).arg(text)));
+    }
+    QCOMPARE(textOf(allChars(m_form->RichEdit1)), full);
+}
+
+void TestPaste::strikeOutAndLinks_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<Chars>("expected");
+    QTest::addColumn<QString>("code");
+
+    QTest::newRow("strike") << u"a<strike>x</strike>b"_s << runs({{u"a"_s}, {u"x"_s, black, S}, {u"b"_s}})
+                            << u"~kaxb"_s;
+    QTest::newRow("STRIKE") << u"<STRIKE>x</STRIKE>"_s << runs({{u"x"_s, black, S}}) << u"~kx"_s;
+    QTest::newRow("s") << u"<s>y</s>"_s << runs({{u"y"_s, black, S}}) << u"~ky"_s;
+    QTest::newRow("CSS line-through") << u"<span style=\"text-decoration: line-through\">z</span>"_s
+                                      << runs({{u"z"_s, black, S}}) << u"~kz"_s;
+    QTest::newRow("strike in red underline")
+        << u"<font color=\"#800000\"><u><strike>v</strike></u></font>"_s << runs({{u"v"_s, red, U | S}}) << u"~r~Uv"_s;
+    QTest::newRow("link") << u"<a href=\"#ziel\">t</a>"_s << runs({{u"t"_s}}) << u"~kt"_s;
+    QTest::newRow("link to a server") << u"x<a href=\"http://127.0.0.1/\">t</a>y"_s << runs({{u"xty"_s}}) << u"~kxty"_s;
+    QTest::newRow("link around own colour and underline")
+        << u"<a href=\"#ziel\"><font color=\"#800000\">t</font><u>u</u></a>"_s
+        << runs({{u"t"_s, red}, {u"u"_s, black, U}}) << u"~rt~k~Uu"_s;
+}
+
+void TestPaste::strikeOutAndLinks()
+{
+    QFETCH(QString, html);
+    QFETCH(Chars, expected);
+    QFETCH(QString, code);
+
+    paste(m_form->RichEdit1, htmlMime(html));
+    QCOMPARE(describe(allChars(m_form->RichEdit1)), describe(expected));
+    m_form->Button1Click();
+    QCOMPARE(fromBytes(m_form->RichEdit2->text1252()), code);
+}
+
+void TestPaste::copyOffersAllForms()
+{
+    const Chars content = runs({{u"R"_s, red, B}, {u"\n"_s, red, B}, {u"ä€"_s, green, I | U}, {u"x"_s, blue, S}});
+    m_form->RichEdit1->insertFormatted(content);
+    m_form->RichEdit1->selectAll();
+    m_form->RichEdit1->copy();
+
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(mime);
+    QVERIFY2(mime->hasFormat(u"text/rtf"_s), qPrintable(mime->formats().join(u", "_s)));
+    QVERIFY(mime->data(u"text/rtf"_s).startsWith("{\\rtf"));
+    QVERIFY(mime->hasHtml());
+    QVERIFY(mime->hasText());
+    QCOMPARE(mime->text(), u"R\r\nä€x"_s);
+}
+
+void TestPaste::copyRoundTrip_data()
+{
+    QTest::addColumn<Chars>("content");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length"); // -1: select all
+    QTest::addColumn<QString>("form");
+
+    const Chars banner = runs({{u"A"_s, red},
+                               {u"B"_s, black, B},
+                               {u"c"_s, green, I},
+                               {u"d"_s, blue, U},
+                               {u"e"_s, black, S},
+                               {u"\n"_s, black, S},
+                               {u"f"_s, red, B | I | U | S}});
+    const Chars escapes = runs({{u"\\{}<>&\"' ÄÖÜß€™~"_s, red}});
+    const Chars breaks = runs({{u"\nab\n\n"_s, green}});
+    const Chars otherColours = runs({{u"a"_s, composition::rgb(255, 0, 0)},
+                                     {u"b"_s, composition::rgb(0, 128, 0)},
+                                     {u"c"_s, composition::rgb(1, 2, 3), B}});
+    const Chars spaces = runs({{u"  a  b\t\t c   "_s, blue}});
+
+    for (const QString &form : {u"all"_s, u"rtf"_s, u"html"_s}) {
+        QTest::addRow("banner colours and styles, %s", qPrintable(form)) << banner << 0 << -1 << form;
+        QTest::addRow("escapes and Windows-1252, %s", qPrintable(form)) << escapes << 0 << -1 << form;
+        QTest::addRow("line breaks at both ends, %s", qPrintable(form)) << breaks << 0 << -1 << form;
+        QTest::addRow("other colours, %s", qPrintable(form)) << otherColours << 0 << -1 << form;
+        QTest::addRow("spaces and tabs, %s", qPrintable(form)) << spaces << 0 << -1 << form;
+        QTest::addRow("part of the text, %s", qPrintable(form)) << banner << 2 << 3 << form;
+    }
+    QTest::newRow("plain") << banner << 0 << -1 << u"plain"_s;
+}
+
+void TestPaste::copyRoundTrip()
+{
+    QFETCH(Chars, content);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, form);
+
+    m_form->RichEdit1->insertFormatted(content);
+    if (length < 0)
+        m_form->RichEdit1->selectAll();
+    else
+        m_form->RichEdit1->setSelection(start, length);
+    const Chars selected =
+        m_form->RichEdit1->formattedChars(m_form->RichEdit1->selectionStart(), m_form->RichEdit1->selectionLength());
+    m_form->RichEdit1->copy();
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(copied);
+
+    // The other running copy only sees what the clipboard holds.
+    auto *offered = new QMimeData;
+    for (const QString &format : copied->formats()) {
+        const bool wanted = form == u"all"_s || (form == u"rtf"_s && format == u"text/rtf"_s) ||
+                            (form == u"html"_s && format == u"text/html"_s) ||
+                            (form == u"plain"_s && format == u"text/plain"_s);
+        if (wanted)
+            offered->setData(format, copied->data(format));
+    }
+    QVERIFY(!offered->formats().isEmpty());
+
+    TForm1 other;
+    paste(other.RichEdit1, offered);
+
+    Chars expected = selected;
+    if (form == u"plain"_s) {
+        for (FormattedChar &c : expected)
+            c = {c.ch, black, {}};
+    }
+    QCOMPARE(describe(allChars(other.RichEdit1)), describe(expected));
+    verifyPreviewFont(other.RichEdit1);
+}
+
+void TestPaste::decodeFromClipboard(const QString &code)
+{
+    QGuiApplication::clipboard()->setText(code);
+    QTest::keyClick(m_form->RichEdit1, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+void TestPaste::decodeAction()
+{
+    auto *action = m_form->RichEdit1->findChild<QAction *>(u"BannercodeEinfuegen1"_s);
+    QVERIFY(action);
+    QCOMPARE(action, m_form->BannercodeEinfuegen1);
+    QCOMPARE(action->text(), u"Bannercode einfügen"_s);
+    QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    QVERIFY(m_form->RichEdit1->actions().contains(action));
+}
+
+void TestPaste::decodeBannerCode_data()
+{
+    QTest::addColumn<Chars>("before");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<Chars>("expected");
+    QTest::addColumn<int>("insertPos");
+
+    const Chars none;
+    const Chars xyz = runs({{u"xyz"_s}});
+    QTest::newRow("empty preview") << none << 0 << 0 << u"~rA~k~BB~Bc"_s
+                                   << runs({{u"A"_s, red}, {u"B"_s, black, B}, {u"c"_s}}) << 3;
+    QTest::newRow("replaces the selection")
+        << xyz << 1 << 1 << u"~bQ"_s << runs({{u"x"_s}, {u"Q"_s, blue}, {u"z"_s}}) << 2;
+    QTest::newRow("replaces everything") << xyz << 0 << 3 << u"~g~Ii"_s << runs({{u"i"_s, green, I}}) << 1;
+    QTest::newRow("at the caret") << xyz << 2 << 0 << u"~r~UAB"_s << runs({{u"xy"_s}, {u"AB"_s, red, U}, {u"z"_s}})
+                                  << 4;
+    QTest::newRow("line break") << none << 0 << 0 << u"~ka\r\n~rb"_s << runs({{u"a\n"_s}, {u"b"_s, red}}) << 3;
+    QTest::newRow("Windows-1252 letters") << none << 0 << 0 << u"~gÄ€~kß"_s << runs({{u"Ä€"_s, green}, {u"ß"_s}}) << 3;
+    QTest::newRow("outside Windows-1252") << none << 0 << 0 << u"~rł→"_s << runs({{u"??"_s, red}}) << 2;
+    // The code, not the character before the caret, decides the format.
+    QTest::newRow("text before any code is black") << runs({{u"R"_s, red, B}}) << 1 << 0 << u"ab~Bc"_s
+                                                   << runs({{u"R"_s, red, B}, {u"ab"_s}, {u"c"_s, black, B}}) << 4;
+    QTest::newRow("tilde without a code") << none << 0 << 0 << u"~x~~r!"_s << runs({{u"~x~"_s}, {u"!"_s, red}}) << 4;
+    // As in a paste, control characters other than the tab carry nothing the game could show.
+    QTest::newRow("C0 control characters") << none << 0 << 0 << u"~ka\u0001\u001b\tb"_s << runs({{u"a\tb"_s}}) << 3;
+    QTest::newRow("DEL and C1 controls") << none << 0 << 0 << u"~ka\u007fb\u0085\u0081c"_s
+                                         << runs({{u"a\u007fbc"_s}}) << 4;
+    QTest::newRow("empty clipboard") << xyz << 1 << 0 << QString() << xyz << 1;
+}
+
+void TestPaste::decodeBannerCode()
+{
+    QFETCH(Chars, before);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, code);
+    QFETCH(Chars, expected);
+    QFETCH(int, insertPos);
+
+    m_form->RichEdit1->insertFormatted(before);
+    m_form->RichEdit1->setSelection(start, length);
+    decodeFromClipboard(code);
+
+    QCOMPARE(describe(allChars(m_form->RichEdit1)), describe(expected));
+    verifyPreviewFont(m_form->RichEdit1);
+    QCOMPARE(m_form->InsertPos, insertPos);
+    QCOMPARE(m_form->RichEdit1->selectionStart(), insertPos);
+    QCOMPARE(m_form->RichEdit1->selectionLength(), 0);
+}
+
+void TestPaste::decodedCodeComesBackUnchanged_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("brief example") << u"~rA~k~BB~Bc"_s;
+    QTest::newRow("umlauts") << u"~g~IH~b~U~Ia~k~Ullo ÄÖÜß€"_s;
+    QTest::newRow("heading") << u"~b~BA~k~Bb"_s;
+    QTest::newRow("line break") << u"~kone  two\r\n~rcell"_s;
+    QTest::newRow("style left open") << u"~r~B~U~Iall"_s;
+}
+
+void TestPaste::decodedCodeComesBackUnchanged()
+{
+    QFETCH(QString, code);
+    decodeFromClipboard(code);
+    m_form->Button1Click();
+    QCOMPARE(fromBytes(m_form->RichEdit2->text1252()), code);
+}
+
+void TestPaste::decodeStopsAtPreviewLimit()
+{
+    m_form->RichEdit1->setText1252(std::string(9998, 'a'));
+    m_form->RichEdit1->setCaret(9998);
+    decodeFromClipboard(u"~rABC"_s);
+
+    QCOMPARE(m_form->RichEdit1->length(), 10000);
+    QCOMPARE(describe(m_form->RichEdit1->formattedChars(9997, 3)), describe(runs({{u"a"_s}, {u"AB"_s, red}})));
+    QCOMPARE(m_form->InsertPos, 10000);
+    QVERIFY(m_form->Label1->toolTip().contains(u"nicht übernommen"_s));
+}
+
+void TestPaste::ordinaryPasteOfACodeIsLiteral()
+{
+    QGuiApplication::clipboard()->setText(u"~rA~k~BB~Bc"_s);
+    QTest::keyClick(m_form->RichEdit1, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(describe(allChars(m_form->RichEdit1)), describe(runs({{u"~rA~k~BB~Bc"_s}})));
+}
+
+void TestPaste::decodeFromContextMenu()
+{
+    QGuiApplication::clipboard()->setText(u"~bZ"_s);
+    QStringList offered;
+    // The menu runs its own event loop; it is looked at and used from inside that loop. The timer dies with the
+    // test, so it cannot fire into a later one if the menu never opens.
+    QTimer inMenu;
+    inMenu.setSingleShot(true);
+    connect(&inMenu, &QTimer::timeout, this, [&offered] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction *decode = nullptr;
+        for (QAction *action : menu->actions()) {
+            offered << action->text();
+            if (action->text() == u"Bannercode einfügen"_s)
+                decode = action;
+        }
+        if (decode)
+            decode->trigger();
+        menu->close();
+    });
+    inMenu.start(0);
+    QWidget *viewport = m_form->RichEdit1->viewport();
+    const QPoint at = viewport->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+
+    QVERIFY2(offered.contains(u"Bannercode einfügen"_s), qPrintable(offered.join(u" | "_s)));
+    QCOMPARE(describe(allChars(m_form->RichEdit1)), describe(runs({{u"Z"_s, blue}})));
+}
+
+QTEST_MAIN(TestPaste)
+#include "PasteTest.moc"

@@ -1,0 +1,150 @@
+#include "ui/RichTextField.h"
+
+#include "composition/Types.h"
+#include "ui/Fonts.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextDocument>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using composition::FormattedChar;
+
+Q_DECLARE_METATYPE(std::string)
+
+namespace {
+
+std::vector<FormattedChar> plain(const std::string &text, composition::TColor color = composition::kBlack)
+{
+    std::vector<FormattedChar> chars;
+    for (const char c : text)
+        chars.push_back({static_cast<unsigned char>(c), color, {}});
+    return chars;
+}
+
+} // namespace
+
+class TestRichTextField : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void positionsClampToText_data();
+    void positionsClampToText();
+    void insertionStopsAtLimit_data();
+    void insertionStopsAtLimit();
+    void formattedCharsStopAtEnd();
+    void text1252RoundTrip();
+
+private:
+    std::unique_ptr<ui::RichTextField> m_field;
+};
+
+void TestRichTextField::initTestCase() { ui::registerFontSubstitutes(); }
+
+void TestRichTextField::init()
+{
+    m_field = std::make_unique<ui::RichTextField>();
+    m_field->setDefaultFormat(ui::timesNewRoman(15), composition::kBlack);
+}
+
+void TestRichTextField::cleanup() { m_field.reset(); }
+
+void TestRichTextField::positionsClampToText_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionLength");
+    // The field holds "ab", a line break and "cd": five positions.
+    QTest::newRow("inside") << 1 << 3 << 1 << 3;
+    QTest::newRow("across the break") << 2 << 1 << 2 << 1;
+    QTest::newRow("length past the end") << 3 << 100 << 3 << 2;
+    QTest::newRow("start past the end") << 9 << 2 << 5 << 0;
+    QTest::newRow("negative start") << -4 << 2 << 0 << 2;
+    QTest::newRow("negative length is a caret") << 2 << -1 << 2 << 0;
+    QTest::newRow("huge length") << 1 << std::numeric_limits<int>::max() << 1 << 4;
+}
+
+void TestRichTextField::positionsClampToText()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    m_field->setText1252("ab\r\ncd");
+    QCOMPARE(m_field->length(), 5);
+    m_field->setSelection(start, length);
+    QCOMPARE(m_field->selectionStart(), selectionStart);
+    QCOMPARE(m_field->selectionLength(), selectionLength);
+}
+
+void TestRichTextField::insertionStopsAtLimit_data()
+{
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionLength");
+    QTest::addColumn<std::string>("inserted");
+    QTest::addColumn<int>("taken");
+    QTest::addColumn<QString>("text");
+    // A limit of 5 over "abc": room for two more, plus whatever a selection frees.
+    QTest::newRow("fits") << 3 << 0 << std::string("xy") << 2 << u"abcxy"_s;
+    QTest::newRow("cut at the limit") << 1 << 0 << std::string("xyz") << 2 << u"axybc"_s;
+    QTest::newRow("selection frees room") << 0 << 3 << std::string("vwxyz") << 5 << u"vwxyz"_s;
+    QTest::newRow("selection frees some room") << 1 << 1 << std::string("wxyz") << 3 << u"awxyc"_s;
+}
+
+void TestRichTextField::insertionStopsAtLimit()
+{
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    QFETCH(std::string, inserted);
+    QFETCH(int, taken);
+    QFETCH(QString, text);
+    m_field->setMaxLength(5);
+    m_field->setText1252("abc");
+    m_field->setSelection(selectionStart, selectionLength);
+    QSignalSpy limit(m_field.get(), &ui::RichTextField::limitReached);
+    QCOMPARE(m_field->insertFormatted(plain(inserted)), taken);
+    QCOMPARE(m_field->toPlainText(), text);
+    const bool truncated = taken < int(inserted.size());
+    QCOMPARE(m_field->lastInsertTruncated(), truncated);
+    QCOMPARE(limit.count(), truncated ? 1 : 0);
+    QCOMPARE(m_field->selectionStart(), selectionStart + taken);
+}
+
+void TestRichTextField::formattedCharsStopAtEnd()
+{
+    m_field->insertFormatted(plain("ab", composition::kRed));
+    QCOMPARE(m_field->formattedChars(1, 50).size(), std::size_t(1));
+    QVERIFY(m_field->formattedChars(2, 3).empty());
+    QVERIFY(m_field->formattedChars(7, 1).empty());
+    QVERIFY(m_field->formattedChars(0, -1).empty());
+    QCOMPARE(m_field->formattedChars(0, 2), plain("ab", composition::kRed));
+}
+
+void TestRichTextField::text1252RoundTrip()
+{
+    const std::string bytes = "a\r\n\x80\xE9\r\n\r\nz";
+    m_field->setText1252(bytes);
+    QCOMPARE(m_field->document()->blockCount(), 4);
+    QCOMPARE(m_field->length(), 7);
+    QCOMPARE(m_field->text1252(), bytes);
+    QCOMPARE(m_field->toPlainText(), u"a\n€é\n\nz"_s);
+    for (const FormattedChar &c : m_field->formattedChars(0, m_field->length())) {
+        QCOMPARE(c.color, composition::kBlack);
+        QVERIFY(c.styles.empty());
+    }
+    m_field->setSelection(1, 3);
+    QCOMPARE(m_field->selectedText1252(), std::string("\r\n\x80\xE9"));
+}
+
+QTEST_MAIN(TestRichTextField)
+#include "RichTextFieldTest.moc"
