@@ -1,0 +1,123 @@
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#ifdef SKRIVOLANT_BENCH_QT
+#include "ui/Fonts.h"
+
+#include <QApplication>
+#include <QLocale>
+
+using namespace Qt::StringLiterals;
+#endif
+
+namespace {
+
+struct Ratio
+{
+    const char *label;
+    const char *numerator;
+    const char *denominator;
+    double target; // at most this much; 0 when the ratio is only reported
+};
+
+const Ratio kRatios[] = {
+    {"generator/copy60", "BM_GenerateBannerCode60", "BM_CopyChars60", 0},
+    {"button1click 10000/60", "BM_Button1Click/10000", "BM_Button1Click/60", 1.2},
+    {"button1click 10000-in-paragraphs/60", "BM_Button1ClickParagraphs/10000", "BM_Button1Click/60", 1.2},
+    {"paste-html/qt-html", "BM_PasteHtml", "BM_QtSetHtml", 0},
+    {"paste-rtf/qt-html", "BM_PasteRtf", "BM_QtSetHtml", 0},
+    {"paste-html+layout/qt-html+layout", "BM_PasteHtmlLaidOut", "BM_QtSetHtmlLaidOut", 0},
+    {"paste-rtf+layout/qt-html+layout", "BM_PasteRtfLaidOut", "BM_QtSetHtmlLaidOut", 0},
+};
+
+// Keeps the figure each ratio is built from: the median where there were repetitions, else the single run.
+// CPU time of the benchmark thread, because other work on the machine stretches wall time far more than it.
+class RatioReporter final : public benchmark::ConsoleReporter
+{
+public:
+    RatioReporter()
+        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular)
+    {
+    }
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred) {
+                failed = true;
+                continue;
+            }
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            // Keyed without the repetition suffix, so that a ratio holds whatever the repetition count.
+            const std::string name =
+                run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+            if (single || median)
+                seconds[name] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+    }
+
+    std::map<std::string, double> seconds;
+    bool failed = false;
+};
+
+void printRatios(const RatioReporter &reporter)
+{
+    std::cout.flush();
+    for (const Ratio &ratio : kRatios) {
+        const auto num = reporter.seconds.find(ratio.numerator);
+        const auto den = reporter.seconds.find(ratio.denominator);
+        if (num == reporter.seconds.end() || den == reporter.seconds.end() || den->second <= 0)
+            continue;
+        const double value = num->second / den->second;
+        std::printf("ratio %s: %.3g\n", ratio.label, value);
+        if (ratio.target > 0)
+            std::printf("%s: %s is %.3g, target at most %.3g\n", value <= ratio.target ? "target met" : "TARGET MISSED",
+                        ratio.label, value, ratio.target);
+    }
+    std::fflush(stdout);
+}
+
+#ifdef SKRIVOLANT_BENCH_QT
+QtMessageHandler g_defaultHandler = nullptr;
+
+// The offscreen platform warns about the size hints of every window shown; between the results that is only noise.
+void dropSizeHintWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (!message.contains(u"propagateSizeHints"_s))
+        g_defaultHandler(type, context, message);
+}
+#endif
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+#ifdef SKRIVOLANT_BENCH_QT
+    // No display is needed: the widgets lay out and paint into memory just as they would on screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_defaultHandler = qInstallMessageHandler(dropSizeHintWarnings);
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ui::registerFontSubstitutes();
+#endif
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+#ifdef SKRIVOLANT_BENCH_QT
+    // The benchmarks' windows delete themselves on close; they must go while the application still exists.
+    QApplication::closeAllWindows();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+#endif
+    printRatios(reporter);
+    benchmark::Shutdown();
+    return reporter.failed ? 1 : 0;
+}

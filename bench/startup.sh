@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Start-up of Skrivolant beside a bare Qt Widgets program, each as a whole process on a private virtual X server:
+# wall time until the main window is mapped and the event loop idle, and peak memory once start-up has settled.
+# The programs take turns, after one unmeasured warm-up run each, so that a busy moment on the machine hits both;
+# medians are compared.
+#
+#   bench/startup.sh SKRIVOLANT BARE_QT STARTUP_PROBE [RUNS]
+set -euo pipefail
+
+if [ "${1:-}" != "--on-display" ]; then
+    if [ $# -lt 3 ]; then
+        echo "usage: $0 SKRIVOLANT BARE_QT STARTUP_PROBE [RUNS]" >&2
+        exit 2
+    fi
+    exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --on-display \
+        "$(realpath "$1")" "$(realpath "$2")" "$(realpath "$3")" "${4:-10}"
+fi
+
+skrivolant=$2
+bare=$3
+probe=$4
+runs=$5
+settle_ms=500
+target=1.3
+
+# The programs must open real windows on the virtual server, whatever platform the caller's environment names.
+unset QT_QPA_PLATFORM
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_RUNTIME_DIR=$work
+
+# One measured start: prints "mapped_ms=... idle_ms=... peak_kb=... cpu_ms=...".
+measure() {
+    if ! "$probe" "$1" "$settle_ms" "$2" 2>"$work/stderr"; then
+        cat "$work/stderr" >&2
+        echo "start-up benchmark failed for $2" >&2
+        exit 1
+    fi
+}
+
+field() {
+    sed -n "s/.*\b$1=\([0-9.]*\).*/\1/p" <<<"$2"
+}
+
+median() {
+    printf '%s\n' "$@" | sort -g |
+        awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+declare -A idle mapped peak cpu
+measure "Skrivolant" "$skrivolant" >/dev/null
+measure "Bare Qt" "$bare" >/dev/null
+for ((i = 0; i < runs; i++)); do
+    for program in skrivolant bare; do
+        if [ "$program" = skrivolant ]; then
+            line=$(measure "Skrivolant" "$skrivolant")
+        else
+            line=$(measure "Bare Qt" "$bare")
+        fi
+        idle[$program]+="$(field idle_ms "$line") "
+        mapped[$program]+="$(field mapped_ms "$line") "
+        peak[$program]+="$(field peak_kb "$line") "
+        cpu[$program]+="$(field cpu_ms "$line") "
+    done
+done
+
+declare -A m_idle m_mapped m_peak m_cpu
+for program in skrivolant bare; do
+    # shellcheck disable=SC2086 # the lists are space-separated numbers
+    {
+        m_idle[$program]=$(median ${idle[$program]})
+        m_mapped[$program]=$(median ${mapped[$program]})
+        m_peak[$program]=$(median ${peak[$program]})
+        m_cpu[$program]=$(median ${cpu[$program]})
+    }
+    printf 'startup %-10s median of %d: idle after %s ms (window mapped after %s ms), peak memory %s KiB, CPU %s ms\n' \
+        "$program" "$runs" "${m_idle[$program]}" "${m_mapped[$program]}" "${m_peak[$program]}" "${m_cpu[$program]}"
+done
+
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3g", a / b }'
+}
+verdict() {
+    awk -v r="$2" -v t="$target" -v l="$1" 'BEGIN {
+        printf "%s: %s is %s, target at most %s\n", (r <= t) ? "target met" : "TARGET MISSED", l, r, t }'
+}
+
+time_ratio=$(ratio "${m_idle[skrivolant]}" "${m_idle[bare]}")
+memory_ratio=$(ratio "${m_peak[skrivolant]}" "${m_peak[bare]}")
+echo "ratio startup-time skrivolant/bare: $time_ratio"
+echo "ratio startup-peak-memory skrivolant/bare: $memory_ratio"
+echo "ratio startup-cpu skrivolant/bare: $(ratio "${m_cpu[skrivolant]}" "${m_cpu[bare]}")"
+verdict startup-time "$time_ratio"
+verdict startup-peak-memory "$memory_ratio"
