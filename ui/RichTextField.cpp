@@ -201,23 +201,30 @@ QTextCharFormat lineBreakFormat(QTextBlock block)
     return first.charFormat();
 }
 
-// Calls f(start, end, format) for each run of one format inside [from, to), line breaks included: a line break is
-// the separator that ends a block.
+// Calls f(start, end, format, text) for each run of one format inside [from, to), line breaks included: a line break
+// is the separator that ends a block, with the format it reads as.
 template<typename F>
 void forEachRun(const QTextDocument &doc, int from, int to, F &&f)
 {
     for (QTextBlock block = doc.findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const int start = std::max(from, fragment.position());
-            const int end = std::min(to, fragment.position() + fragment.length());
-            if (start < end && !f(start, end, fragment.charFormat()))
+            const int position = fragment.position();
+            // A long line has many runs; the ones past the range are never looked at.
+            if (position >= to)
                 return;
+            const int start = std::max(from, position);
+            const int end = std::min(to, position + fragment.length());
+            if (start < end) {
+                const QString text = fragment.text();
+                if (!f(start, end, fragment.charFormat(), QStringView(text).mid(start - position, end - start)))
+                    return;
+            }
         }
         const int separator = block.position() + block.length() - 1;
         const QTextBlock next = block.next();
         if (next.isValid() && separator >= from && separator < to &&
-            !f(separator, separator + 1, lineBreakFormat(block)))
+            !f(separator, separator + 1, lineBreakFormat(block), QStringView(u"\u2029")))
             return;
     }
 }
@@ -227,16 +234,14 @@ void forEachRun(const QTextDocument &doc, int from, int to, F &&f)
 std::vector<FormattedChar> RichTextField::formattedChars(int from, int count) const
 {
     std::vector<FormattedChar> chars;
-    const int to = std::min(length(), from + std::max(0, count));
+    const int to = int(std::min(qint64(length()), qint64(from) + std::max(0, count)));
     if (from >= to)
         return chars;
     chars.reserve(std::size_t(to - from));
-    const QTextDocument &doc = *document();
-    forEachRun(doc, from, to, [&](int start, int end, const QTextCharFormat &format) {
+    forEachRun(*document(), from, to, [&](int, int, const QTextCharFormat &format, QStringView text) {
         const TColor color = toTColor(format);
         const TFontStyles styles = toStyles(format);
-        for (int pos = start; pos < end; ++pos) {
-            const QChar c = doc.characterAt(pos);
+        for (const QChar c : text) {
             unsigned char byte = composition::kReplacement;
             if (isLineBreak(c))
                 byte = composition::kLineBreak;
@@ -321,7 +326,8 @@ void RichTextField::reformatSelection(const std::function<void(QTextCharFormat &
         QTextCharFormat format;
     };
     std::vector<Run> runs;
-    forEachRun(*document(), c.selectionStart(), c.selectionEnd(), [&](int start, int end, const QTextCharFormat &f) {
+    forEachRun(*document(), c.selectionStart(), c.selectionEnd(),
+               [&](int start, int end, const QTextCharFormat &f, QStringView) {
         runs.push_back({start, end, f});
         return true;
     });
