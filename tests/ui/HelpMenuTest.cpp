@@ -1,0 +1,81 @@
+#include "ui/Banner.h"
+#include "ui/Fonts.h"
+#include "ui/Unit2.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+// The main window and the help window together, as the program creates them.
+class HelpMenuTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ui::registerFontSubstitutes(); }
+    void hilfeShowsOneWindowThatKeepsEdits();
+    void closingMainWindowEndsProgramWhileHelpIsOpen();
+};
+
+namespace {
+
+int visibleHelpWindows()
+{
+    int count = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        count += qobject_cast<TForm2 *>(w) && w->isVisible();
+    return count;
+}
+
+} // namespace
+
+void HelpMenuTest::hilfeShowsOneWindowThatKeepsEdits()
+{
+    TForm1 form1;
+    TForm2 form2;
+    form1.setHelpWindow(&form2);
+    form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form1));
+    QVERIFY(!form2.isVisible());
+
+    form1.Hilfe1->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(&form2));
+    form1.Hilfe1->trigger();
+    QCOMPARE(visibleHelpWindows(), 1);
+
+    form2.RichEdit1->moveCursor(QTextCursor::End);
+    form2.RichEdit1->insertPlainText(u" Meine Notiz"_s);
+    form2.close();
+    QVERIFY(!form2.isVisible());
+    QVERIFY(form1.isVisible());
+
+    form1.Hilfe1->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(&form2));
+    QVERIFY(form2.RichEdit1->toPlainText().endsWith(u" Meine Notiz"_s));
+    QCOMPARE(visibleHelpWindows(), 1);
+}
+
+void HelpMenuTest::closingMainWindowEndsProgramWhileHelpIsOpen()
+{
+    TForm1 form1;
+    TForm2 form2;
+    form1.setHelpWindow(&form2);
+    form1.show();
+    form1.Hilfe1->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(&form2));
+
+    // Qt reports the last window closing only from inside the application's own event loop, so run it here.
+    QTimer::singleShot(0, &form1, &QWidget::close);
+    QTimer stillRunning;
+    stillRunning.setSingleShot(true);
+    connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    stillRunning.start(10'000);
+    QCOMPARE(QApplication::exec(), 0);
+}
+
+QTEST_MAIN(HelpMenuTest)
+#include "HelpMenuTest.moc"
