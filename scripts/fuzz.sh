@@ -24,5 +24,14 @@ corpus="$build/fuzz-corpus/rtf"
 mkdir -p "$corpus"
 cp "$root"/fuzz/corpus/rtf/* "$corpus"/
 
-"$build/fuzz/rtf_fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$build/" "$corpus"
+# The fuzzer reports every new input; its log goes to a file and only the summary is shown, the whole log on failure.
+log="$build/fuzz.log"
+if "$build/fuzz/rtf_fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$build/" "$corpus" >"$log" 2>&1; then
+    grep -E '^Done|^stat::number_of_executed_units|^stat::peak_rss_mb' "$log" || tail -n 5 "$log"
+else
+    status=$?
+    tail -n 60 "$log"
+    echo "The fuzzer failed (exit $status); crashing inputs are in $build/ (crash-*), the log in $log." >&2
+    exit "$status"
+fi
