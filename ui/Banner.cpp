@@ -17,6 +17,8 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QResource>
+#include <QtEndian>
 
 #include <string>
 
@@ -43,6 +45,28 @@ void setBackground(QWidget *widget, QPalette::ColorRole role, const QColor &colo
     widget->setPalette(palette);
 }
 
+// The title picture is a plain 24-bit bitmap compiled into the program. Its rows are used as they lie in the
+// resource instead of going through the generic image reader, which costs start-up a tenth of its time.
+QPixmap titlePicture()
+{
+    const QResource resource(u":/skrivolant/title.bmp"_s);
+    const auto *data = resource.data();
+    const qint64 size = resource.size();
+    auto read32 = [data](int offset) { return qFromLittleEndian<qint32>(data + offset); };
+    if (resource.compressionAlgorithm() != QResource::NoCompression || size < 54 || data[0] != 'B' || data[1] != 'M' ||
+        qFromLittleEndian<quint16>(data + 28) != 24 || read32(30) != 0)
+        return QPixmap(u":/skrivolant/title.bmp"_s, "BMP");
+    const int width = read32(18);
+    const int height = read32(22);
+    const int stride = (width * 3 + 3) & ~3;
+    const qint64 offset = read32(10);
+    if (width <= 0 || height <= 0 || offset + qint64(stride) * height > size)
+        return QPixmap(u":/skrivolant/title.bmp"_s, "BMP");
+    // Bitmap rows run bottom-up in blue, green, red order.
+    const QImage rows(data + offset, width, height, stride, QImage::Format_BGR888);
+    return QPixmap::fromImage(rows.mirrored());
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -51,7 +75,7 @@ TForm1::TForm1(QWidget *parent)
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(u"Skrivolant"_s);
-    setWindowIcon(QIcon(u":/skrivolant/skrivolant.png"_s));
+    setWindowIcon(QIcon(QPixmap(u":/skrivolant/skrivolant.png"_s, "PNG")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(ui::msSansSerif(11));
@@ -96,7 +120,7 @@ void TForm1::setupControls()
     Image1->setObjectName(u"Image1"_s);
     Image1->setGeometry(-24, 0, 609, 385);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(QPixmap(u":/skrivolant/title.bmp"_s));
+    Image1->setPixmap(titlePicture());
 
     const QFont fieldFont = ui::timesNewRoman(15);
 

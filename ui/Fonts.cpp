@@ -1,32 +1,59 @@
 #include "ui/Fonts.h"
 
+#include <QFontDatabase>
 #include <QStringList>
+
+using namespace Qt::StringLiterals;
 
 namespace ui {
 
+namespace {
+
+const QStringList kSansStandIns = {u"Microsoft Sans Serif"_s, u"Liberation Sans"_s, u"Arial"_s};
+const QStringList kSerifStandIns = {u"Liberation Serif"_s, u"Times"_s};
+
+// The Windows family where it is installed, else the first stand-in that is. Naming an installed family spares
+// fontconfig an alias search for every font the window uses.
+QString installedFamily(const QString &family, const QStringList &standIns)
+{
+    if (QFontDatabase::hasFamily(family))
+        return family;
+    for (const QString &standIn : standIns) {
+        if (QFontDatabase::hasFamily(standIn))
+            return standIn;
+    }
+    return family;
+}
+
+// Everything these fonts show is Windows-1252 text, which both families and their stand-ins hold whole. Without font
+// merging Qt does not ask fontconfig for fallback faces for glyphs they might lack.
+QFont makeFont(const QString &family, int pixelHeight, QFont::StyleHint hint)
+{
+    QFont font(family);
+    font.setPixelSize(pixelHeight);
+    font.setStyleHint(hint);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}
+
+} // namespace
+
 void registerFontSubstitutes()
 {
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
-                                QStringLiteral("Arial")});
-    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
-                               {QStringLiteral("Liberation Serif"), QStringLiteral("Times")});
+    QFont::insertSubstitutions(u"MS Sans Serif"_s, kSansStandIns);
+    QFont::insertSubstitutions(u"Times New Roman"_s, kSerifStandIns);
 }
 
 QFont msSansSerif(int pixelHeight)
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(pixelHeight);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
+    static const QString family = installedFamily(u"MS Sans Serif"_s, kSansStandIns);
+    return makeFont(family, pixelHeight, QFont::SansSerif);
 }
 
 QFont timesNewRoman(int pixelHeight)
 {
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(pixelHeight);
-    font.setStyleHint(QFont::Serif);
-    return font;
+    static const QString family = installedFamily(u"Times New Roman"_s, kSerifStandIns);
+    return makeFont(family, pixelHeight, QFont::Serif);
 }
 
 } // namespace ui

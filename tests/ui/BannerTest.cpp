@@ -189,8 +189,9 @@ void TestBanner::controls_data()
     QTest::addColumn<unsigned>("styles");
     QTest::addColumn<QString>("caption");
 
-    const QString times = u"Times New Roman"_s;
-    const QString sans = u"MS Sans Serif"_s;
+    // The Windows family where it is installed, else its stand-in (a Liberation face here).
+    const QString times = ui::timesNewRoman(15).family();
+    const QString sans = ui::msSansSerif(11).family();
     QTest::newRow("Image1") << u"Image1"_s << QRect(-24, 0, 609, 385) << QString() << 0 << 0u << QString();
     QTest::newRow("RichEdit1") << u"RichEdit1"_s << QRect(24, 280, 433, 25) << times << 15 << 0u << QString();
     QTest::newRow("Button1") << u"Button1"_s << QRect(160, 320, 161, 25) << QString() << 0 << 0u
@@ -227,9 +228,9 @@ void TestBanner::controls()
         QCOMPARE(widget->font().bold(), bool(styles & B));
         QCOMPARE(widget->font().italic(), bool(styles & I));
         QCOMPARE(widget->font().underline(), bool(styles & U));
-        // The Windows family is named, but a metric-compatible face must actually be drawn.
+        // The Windows family or a metric-compatible face must actually be drawn.
         const QString drawn = QFontInfo(widget->font()).family();
-        QVERIFY2(drawn.startsWith(u"Liberation"_s) || drawn == family || drawn.contains(u"Sans Serif"_s),
+        QVERIFY2(drawn.startsWith(u"Liberation"_s) || drawn == u"Times New Roman"_s || drawn == u"MS Sans Serif"_s,
                  qPrintable(drawn));
     }
     if (auto *button = qobject_cast<QPushButton *>(widget))

@@ -241,7 +241,7 @@ void TestPaletteButtons::pickInsertsPressedCharacter()
     QCOMPARE(m_form->InsertPos, 1);
     QTextCursor inserted(preview->document());
     inserted.setPosition(1);
-    QCOMPARE(inserted.charFormat().font().family(), u"Times New Roman"_s);
+    QCOMPARE(inserted.charFormat().font().family(), ui::timesNewRoman(15).family());
     QCOMPARE(inserted.charFormat().font().pixelSize(), 15);
 }
 

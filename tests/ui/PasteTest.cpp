@@ -266,7 +266,8 @@ void TestPaste::verifyPreviewFont(const ui::RichTextField *field)
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
             const QString where = u"at %1: \"%2\""_s.arg(it.fragment().position()).arg(it.fragment().text());
-            QVERIFY2(format.font().family() == u"Times New Roman"_s, qPrintable(where + format.font().family()));
+            QVERIFY2(format.font().family() == ui::timesNewRoman(15).family(),
+                     qPrintable(where + format.font().family()));
             QVERIFY2(format.font().pixelSize() == 15, qPrintable(where + QString::number(format.font().pixelSize())));
         }
     }
