@@ -43,6 +43,7 @@ private slots:
     void insertionStopsAtLimit();
     void formattedCharsStopAtEnd();
     void text1252RoundTrip();
+    void selectionShowsOnlyWithFocus();
 
 private:
     std::unique_ptr<ui::RichTextField> m_field;
@@ -144,6 +145,42 @@ void TestRichTextField::text1252RoundTrip()
     }
     m_field->setSelection(1, 3);
     QCOMPARE(m_field->selectedText1252(), std::string("\r\n\x80\xE9"));
+}
+
+// The field keeps its selection without the focus but does not show it, as the platform's rich-text fields do.
+void TestRichTextField::selectionShowsOnlyWithFocus()
+{
+    QWidget window;
+    auto *field = new ui::RichTextField(&window);
+    field->setDefaultFormat(ui::timesNewRoman(15), composition::kBlack);
+    field->setGeometry(0, 0, 200, 30);
+    auto *other = new ui::RichTextField(&window);
+    other->setGeometry(0, 40, 200, 30);
+    field->insertFormatted(plain("WWWWWWWW"));
+    field->setSelection(0, 8);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // Qt draws an unfocused selection in the inactive highlight colour, so both colours count.
+    const QColor active = field->palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor inactive = field->palette().color(QPalette::Inactive, QPalette::Highlight);
+    auto highlighted = [&] {
+        const QImage image = field->viewport()->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixelColor(x, y) == active || image.pixelColor(x, y) == inactive;
+        return count;
+    };
+
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    QVERIFY(highlighted() > 50);
+
+    other->setFocus();
+    QTRY_VERIFY(!field->hasFocus());
+    QCOMPARE(highlighted(), 0);
+    QCOMPARE(field->selectionLength(), 8);
 }
 
 QTEST_MAIN(TestRichTextField)
