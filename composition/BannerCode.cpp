@@ -119,13 +119,27 @@ BannerCode generateBannerCode(std::span<const FormattedChar> chars)
     for (const FormattedChar &fc : chars.first(taken)) {
         colourStep(result.code, state, fc.color);
         styleStep(result.code, state, fc.styles);
-        if (fc.ch == kLineBreak)
-            result.code += "\r\n";
-        else
-            result.code += char(fc.ch);
+        appendPlainChar(result.code, fc.ch);
     }
     result.taken = taken;
     return result;
+}
+
+void appendPlainChar(std::string &text, unsigned char ch)
+{
+    if (ch == kLineBreak)
+        text += "\r\n";
+    else
+        text += char(ch);
+}
+
+std::string plainText(std::span<const FormattedChar> chars)
+{
+    std::string text;
+    text.reserve(chars.size());
+    for (const FormattedChar &fc : chars)
+        appendPlainChar(text, fc.ch);
+    return text;
 }
 
 std::vector<FormattedChar> decodeBannerCode(std::string_view code)

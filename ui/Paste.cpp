@@ -1,5 +1,6 @@
 #include "ui/Paste.h"
 
+#include "composition/BannerCode.h"
 #include "composition/Cp1252.h"
 #include "composition/RtfWriter.h"
 #include "ui/RichTextField.h"
@@ -200,14 +201,7 @@ QString toHtml(std::span<const FormattedChar> chars)
 
 void writeCopied(QMimeData &data, std::span<const FormattedChar> chars)
 {
-    std::string plain;
-    for (const FormattedChar &c : chars) {
-        if (c.ch == composition::kLineBreak)
-            plain += "\r\n";
-        else
-            plain += char(c.ch);
-    }
-    data.setText(QString::fromStdString(composition::utf8FromCp1252(plain)));
+    data.setText(QString::fromStdString(composition::utf8FromCp1252(composition::plainText(chars))));
     data.setHtml(toHtml(chars));
     const std::string rtf = composition::writeRtf(chars);
     data.setData(u"text/rtf"_s, QByteArray(rtf.data(), qsizetype(rtf.size())));

@@ -1,5 +1,6 @@
 #include "ui/RichTextField.h"
 
+#include "composition/BannerCode.h"
 #include "composition/Cp1252.h"
 #include "ui/Paste.h"
 
@@ -396,7 +397,7 @@ int RichTextField::insertFormatted(std::span<const FormattedChar> chars)
     QTextCursor c = textCursor();
     const int room = roomFor(c.selectionEnd() - c.selectionStart());
     const std::size_t taken = std::min(chars.size(), std::size_t(room));
-    m_lastInsertTruncated = taken < chars.size();
+    const bool truncated = taken < chars.size();
 
     c.beginEditBlock();
     c.removeSelectedText();
@@ -417,33 +418,14 @@ int RichTextField::insertFormatted(std::span<const FormattedChar> chars)
     }
     c.endEditBlock();
     setTextCursor(c);
-    if (m_lastInsertTruncated)
+    if (truncated)
         emit limitReached();
     return int(taken);
 }
 
 std::string RichTextField::text1252() const
 {
-    std::string bytes;
-    for (const FormattedChar &c : formattedChars(0, length())) {
-        if (c.ch == composition::kLineBreak)
-            bytes += "\r\n";
-        else
-            bytes += char(c.ch);
-    }
-    return bytes;
-}
-
-std::string RichTextField::selectedText1252() const
-{
-    std::string bytes;
-    for (const FormattedChar &c : formattedChars(selectionStart(), selectionLength())) {
-        if (c.ch == composition::kLineBreak)
-            bytes += "\r\n";
-        else
-            bytes += char(c.ch);
-    }
-    return bytes;
+    return composition::plainText(formattedChars(0, length()));
 }
 
 void RichTextField::setText1252(const std::string &bytes)

@@ -76,20 +76,17 @@ public:
     // Returns how many were taken: never more than the length limit leaves room for.
     int insertFormatted(std::span<const composition::FormattedChar> chars);
 
-    // Whole text and selection as Windows-1252 bytes, with CR LF for a line break.
+    // The whole text as Windows-1252 bytes, with CR LF for a line break.
     std::string text1252() const;
-    std::string selectedText1252() const;
     // Replaces the whole text, in the default format.
     void setText1252(const std::string &bytes);
-
-    // Whether the most recent insertion left out characters because of the length limit.
-    bool lastInsertTruncated() const { return m_lastInsertTruncated; }
 
     // The position of the character whose box holds the point (viewport coordinates), or -1 when the point lies on
     // no character: right of a line's end, below the last line, in the margin. Unlike the nearest character
     // boundary, a point on the right half of a character still gives that character.
     int characterAt(QPoint viewportPos) const;
-    // Gives each of these characters a background box at least minWidth wide, so it can be seen and pressed.
+    // Shows each of these characters as a box of its own, at least minWidth wide, so it can be seen and pressed;
+    // formattedChars() still reads the character itself.
     void boxInvisibleCharacters(const QList<QChar> &characters, const QColor &background, qreal minWidth = 10);
 
     // Actions offered below the standard entries of the field's context menu.
@@ -101,6 +98,7 @@ signals:
     // Emitted for every press of any mouse button, the second press of a double-click included, after the field
     // has handled the press (a left press has moved the caret by then).
     void mouseDown(Qt::MouseButton button, QPoint pos);
+    // An insertion or typing left out characters because of the length limit.
     void limitReached();
 
 protected:
@@ -123,7 +121,6 @@ private:
 
     QTextCharFormat m_defaultFormat;
     int m_maxLength = -1;
-    bool m_lastInsertTruncated = false;
     bool m_typingFormatSet = false;
     QList<QAction *> m_contextActions;
     BoxedCharacterHandler *m_boxedCharacters = nullptr;

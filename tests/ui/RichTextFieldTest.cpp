@@ -1,5 +1,6 @@
 #include "ui/RichTextField.h"
 
+#include "composition/BannerCode.h"
 #include "composition/Types.h"
 #include "ui/Fonts.h"
 
@@ -116,7 +117,6 @@ void TestRichTextField::insertionStopsAtLimit()
     QCOMPARE(m_field->insertFormatted(plain(inserted)), taken);
     QCOMPARE(m_field->toPlainText(), text);
     const bool truncated = taken < int(inserted.size());
-    QCOMPARE(m_field->lastInsertTruncated(), truncated);
     QCOMPARE(limit.count(), truncated ? 1 : 0);
     QCOMPARE(m_field->selectionStart(), selectionStart + taken);
 }
@@ -144,7 +144,8 @@ void TestRichTextField::text1252RoundTrip()
         QVERIFY(c.styles.empty());
     }
     m_field->setSelection(1, 3);
-    QCOMPARE(m_field->selectedText1252(), std::string("\r\n\x80\xE9"));
+    QCOMPARE(composition::plainText(m_field->formattedChars(m_field->selectionStart(), m_field->selectionLength())),
+             std::string("\r\n\x80\xE9"));
 }
 
 // The field keeps its selection without the focus but does not show it, as the platform's rich-text fields do.
