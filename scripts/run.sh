@@ -17,7 +17,7 @@ exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     pid=$!
     if wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^Skrivolant$" | head -n 1) && [ -n "$wid" ]; then
         sleep 1
-        import -window root build/skrivolant.png
+        import -window "$wid" build/skrivolant.png
         echo "Skrivolant is running (screenshot: build/skrivolant.png). Stop it with Ctrl+C."
     fi
     wait "$pid"
