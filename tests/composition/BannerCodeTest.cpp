@@ -1,7 +1,8 @@
 #include "composition/BannerCode.h"
 
+#include "tests/composition/CompositionTestSupport.h"
+
 #include <gtest/gtest.h>
-#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -11,27 +12,7 @@ namespace composition {
 
 namespace {
 
-constexpr unsigned kRegular = 0;
-constexpr unsigned B = fsBold;
-constexpr unsigned I = fsItalic;
-constexpr unsigned U = fsUnderline;
-constexpr unsigned S = fsStrikeOut;
-
-struct Run
-{
-    std::string text;
-    TColor colour = kBlack;
-    unsigned styles = kRegular;
-};
-
-std::vector<FormattedChar> banner(std::initializer_list<Run> runs)
-{
-    std::vector<FormattedChar> chars;
-    for (const Run &run : runs)
-        for (const char c : run.text)
-            chars.push_back({static_cast<unsigned char>(c), run.colour, TFontStyles(run.styles)});
-    return chars;
-}
+using namespace testsupport;
 
 struct CodeCase
 {

@@ -1,7 +1,7 @@
 #include "composition/BannerCode.h"
+#include "tests/composition/CompositionTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <initializer_list>
 #include <ostream>
 #include <random>
 #include <string>
@@ -19,26 +19,7 @@ static void PrintTo(const FormattedChar &fc, std::ostream *os)
 
 namespace {
 
-constexpr unsigned kRegular = 0;
-constexpr unsigned B = fsBold;
-constexpr unsigned I = fsItalic;
-constexpr unsigned U = fsUnderline;
-
-struct Run
-{
-    std::string text;
-    TColor colour = kBlack;
-    unsigned styles = kRegular;
-};
-
-std::vector<FormattedChar> banner(std::initializer_list<Run> runs)
-{
-    std::vector<FormattedChar> chars;
-    for (const Run &run : runs)
-        for (const char c : run.text)
-            chars.push_back({static_cast<unsigned char>(c), run.colour, TFontStyles(run.styles)});
-    return chars;
-}
+using namespace testsupport;
 
 struct DecodeCase
 {

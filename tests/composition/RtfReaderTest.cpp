@@ -1,6 +1,7 @@
 #include "composition/RtfReader.h"
 
 #include "composition/Cp1252.h"
+#include "tests/composition/CompositionTestSupport.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -14,24 +15,7 @@ namespace {
 
 using namespace std::string_literals;
 
-constexpr TColor kAuto = clWindowText;
-constexpr unsigned B = fsBold, I = fsItalic, U = fsUnderline, S = fsStrikeOut;
-
-struct TextRun
-{
-    std::string text; // UTF-8, '\n' for kLineBreak
-    TColor color = kAuto;
-    unsigned styles = 0;
-};
-
-std::vector<FormattedChar> expand(const std::vector<TextRun> &runs)
-{
-    std::vector<FormattedChar> chars;
-    for (const TextRun &run : runs)
-        for (const char c : cp1252FromUtf8(run.text))
-            chars.push_back({static_cast<unsigned char>(c), run.color, TFontStyles(run.styles)});
-    return chars;
-}
+using namespace testsupport;
 
 // Runs of equal formatting in a readable form, so that a failure shows where text or formatting went wrong.
 std::string describe(const std::vector<FormattedChar> &chars)
@@ -42,15 +26,7 @@ std::string describe(const std::vector<FormattedChar> &chars)
         std::string bytes;
         for (; i < chars.size() && chars[i].color == first.color && chars[i].styles == first.styles; ++i)
             bytes += char(chars[i].ch);
-        if (first.color == kAuto)
-            out << "[auto";
-        else
-            out << "[rgb(" << int(redOf(first.color)) << ',' << int(greenOf(first.color)) << ','
-                << int(blueOf(first.color)) << ')';
-        for (const auto &[style, letter] :
-             {std::pair{fsBold, 'B'}, {fsItalic, 'I'}, {fsUnderline, 'U'}, {fsStrikeOut, 'S'}})
-            if (first.styles.has(style))
-                out << ' ' << letter;
+        describeFormat(out, first);
         out << "]\"" << utf8FromCp1252(bytes) << '"';
     }
     return out.str();

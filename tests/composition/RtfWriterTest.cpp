@@ -2,6 +2,7 @@
 
 #include "composition/Cp1252.h"
 #include "composition/RtfReader.h"
+#include "tests/composition/CompositionTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -12,26 +13,9 @@
 namespace composition {
 namespace {
 
-constexpr TColor kAuto = clWindowText;
-constexpr unsigned B = fsBold, I = fsItalic, U = fsUnderline, S = fsStrikeOut;
+using namespace testsupport;
 
 using Chars = std::vector<FormattedChar>;
-
-struct TextRun
-{
-    std::string text; // UTF-8, '\n' for kLineBreak
-    TColor color = kAuto;
-    unsigned styles = 0;
-};
-
-Chars expand(const std::vector<TextRun> &runs)
-{
-    Chars chars;
-    for (const TextRun &run : runs)
-        for (const char c : cp1252FromUtf8(run.text))
-            chars.push_back({static_cast<unsigned char>(c), run.color, TFontStyles(run.styles)});
-    return chars;
-}
 
 // Runs of equal formatting with every byte in hex, so that a failure shows which byte or attribute got lost.
 std::string describe(const Chars &chars)
@@ -39,15 +23,7 @@ std::string describe(const Chars &chars)
     std::ostringstream out;
     for (std::size_t i = 0; i < chars.size();) {
         const FormattedChar &first = chars[i];
-        if (first.color == kAuto)
-            out << "[auto";
-        else
-            out << "[rgb(" << int(redOf(first.color)) << ',' << int(greenOf(first.color)) << ','
-                << int(blueOf(first.color)) << ')';
-        for (const auto &[style, letter] :
-             {std::pair{fsBold, 'B'}, {fsItalic, 'I'}, {fsUnderline, 'U'}, {fsStrikeOut, 'S'}})
-            if (first.styles.has(style))
-                out << ' ' << letter;
+        describeFormat(out, first);
         out << ']';
         for (; i < chars.size() && chars[i].color == first.color && chars[i].styles == first.styles; ++i) {
             const unsigned char c = chars[i].ch;
@@ -132,9 +108,9 @@ TEST(RtfWriter, RoundTripsEveryByte)
     }
 }
 
-// Random text in random formats from a fixed seed: the banner bytes of 0x20..0xFF, tabs, line breaks anywhere (the last character
-// included), the characters RTF must escape, every style set and colours from the banner's, their look-alikes,
-// automatic and arbitrary RGB.
+// Random text in random formats from a fixed seed: the banner bytes of 0x20..0xFF, tabs, line breaks anywhere (the last
+// character included), the characters RTF must escape, every style set and colours from the banner's, their
+// look-alikes, automatic and arbitrary RGB.
 TEST(RtfWriter, RoundTripsRandomText)
 {
     std::mt19937 random(20240611);

@@ -1,14 +1,13 @@
 #include "composition/StyleTables.h"
 
+#include "tests/composition/CompositionTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace composition {
 namespace {
 
-constexpr unsigned B = fsBold;
-constexpr unsigned I = fsItalic;
-constexpr unsigned U = fsUnderline;
-constexpr unsigned S = fsStrikeOut;
+using namespace testsupport;
 
 TEST(StyleTables, EveryInputForEveryButton)
 {

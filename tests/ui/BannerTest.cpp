@@ -1,7 +1,7 @@
 #include "ui/Banner.h"
 
-#include "composition/Cp1252.h"
 #include "composition/Types.h"
+#include "tests/ui/TestSupport.h"
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
 
@@ -20,43 +20,13 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using namespace testsupport;
 using composition::FormattedChar;
 using composition::TColor;
-using composition::TFontStyles;
-
-using Chars = std::vector<FormattedChar>;
-Q_DECLARE_METATYPE(Chars)
-Q_DECLARE_METATYPE(FormattedChar)
 
 namespace {
 
-constexpr unsigned B = composition::fsBold;
-constexpr unsigned I = composition::fsItalic;
-constexpr unsigned U = composition::fsUnderline;
-
-FormattedChar fc(char ch, TColor color, unsigned styles = 0)
-{
-    return {static_cast<unsigned char>(ch), color, TFontStyles(styles)};
-}
-
-// One readable line per character, so that a failed comparison shows which character and which attribute differ.
-QString describe(const Chars &chars)
-{
-    QStringList parts;
-    for (const FormattedChar &c : chars) {
-        QString styles;
-        for (const auto &[bit, letter] : {std::pair{B, u'B'}, {I, u'I'}, {U, u'U'}, {8u, u'S'}})
-            if (c.styles.bits & bit)
-                styles += letter;
-        const QString ch = c.ch == composition::kLineBreak ? u"\\n"_s : QString(QChar(composition::toUnicode(c.ch)));
-        parts << u"%1/%2/%3"_s.arg(ch).arg(c.color, 6, 16, QChar(u'0')).arg(styles);
-    }
-    return parts.join(u' ');
-}
-
-QString describe(const FormattedChar &c) { return describe(Chars{c}); }
-
-QString fromBytes(const std::string &bytes) { return QString::fromStdString(composition::utf8FromCp1252(bytes)); }
+QString describe(const FormattedChar &c) { return testsupport::describe(Chars{c}); }
 
 bool isClearlyRed(const QColor &c) { return c.red() >= 200 && c.green() <= 100 && c.blue() <= 100; }
 
@@ -69,6 +39,18 @@ void type(QWidget *widget, const QString &text)
             QTest::keyClick(widget, Qt::Key_Return);
         else
             QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
+    }
+}
+
+// Delivers text either as one commit from an input method or as key presses.
+void enter(QWidget *widget, const QString &text, bool inputMethod)
+{
+    if (inputMethod) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(widget, &event);
+    } else {
+        type(widget, text);
     }
 }
 
@@ -121,7 +103,7 @@ private slots:
     void pressInPreviewSetsInsertPos();
 
 private:
-    Chars previewChars() const { return m_form->RichEdit1->formattedChars(0, m_form->RichEdit1->length()); }
+    Chars previewChars() const { return allChars(m_form->RichEdit1); }
     QString code() const { return fromBytes(m_form->RichEdit2->text1252()); }
     void generate() { QTest::mouseClick(m_form->Button1, Qt::LeftButton); }
     QPoint previewPointAt(int position) const;
@@ -567,13 +549,7 @@ void TestBanner::onlyWindows1252Arrives()
     QFETCH(bool, inputMethod);
     QFETCH(QString, held);
     ui::RichTextField *field = m_form->RichEdit1;
-    if (inputMethod) {
-        QInputMethodEvent event;
-        event.setCommitString(typed);
-        QApplication::sendEvent(field, &event);
-    } else {
-        type(field, typed);
-    }
+    enter(field, typed, inputMethod);
     QCOMPARE(field->toPlainText(), held);
     QCOMPARE(field->length(), held.size());
     generate();
@@ -606,22 +582,13 @@ void TestBanner::previewLengthLimit()
 
     ui::RichTextField *field = m_form->RichEdit1;
     QCOMPARE(field->maxLength(), int(composition::kMaxPreviewChars));
-    // Line breaks keep the filler from becoming one huge wrapped line.
-    Chars filler;
-    for (int i = 0; i < filled; ++i)
-        filler.push_back(fc(i % 50 == 49 ? char(composition::kLineBreak) : 'x', composition::kBlack));
+    Chars filler = fillerChars(std::size_t(filled));
     filler.back() = fc('x', composition::kBlack);
     QCOMPARE(field->insertFormatted(filler), filled);
     if (selectLast)
         field->setSelection(filled - 1, 1);
 
-    if (inputMethod) {
-        QInputMethodEvent event;
-        event.setCommitString(typed);
-        QApplication::sendEvent(field, &event);
-    } else {
-        type(field, typed);
-    }
+    enter(field, typed, inputMethod);
     QCOMPARE(field->length(), int(composition::kMaxPreviewChars));
     QCOMPARE(field->toPlainText().right(2), tail);
     QCOMPARE(m_form->Label1->text(), u"%1/60"_s.arg(composition::kMaxPreviewChars));

@@ -1,6 +1,7 @@
 #include "composition/Cp1252.h"
 #include "composition/Palette.h"
 #include "composition/Types.h"
+#include "tests/ui/TestSupport.h"
 #include "ui/Banner.h"
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
@@ -17,39 +18,12 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using namespace testsupport;
 using composition::FormattedChar;
 using composition::TColor;
 using composition::TFontStyles;
 
-using Chars = std::vector<FormattedChar>;
-Q_DECLARE_METATYPE(Chars)
-Q_DECLARE_METATYPE(FormattedChar)
-
 namespace {
-
-constexpr unsigned B = composition::fsBold;
-constexpr unsigned I = composition::fsItalic;
-constexpr unsigned U = composition::fsUnderline;
-constexpr unsigned S = composition::fsStrikeOut;
-
-FormattedChar fc(char ch, TColor color, unsigned styles = 0)
-{
-    return {static_cast<unsigned char>(ch), color, TFontStyles(styles)};
-}
-
-QString describe(const Chars &chars)
-{
-    QStringList parts;
-    for (const FormattedChar &c : chars) {
-        QString styles;
-        for (const auto &[bit, letter] : {std::pair{B, u'B'}, {I, u'I'}, {U, u'U'}, {S, u'S'}})
-            if (c.styles.bits & bit)
-                styles += letter;
-        const QString ch = c.ch == composition::kLineBreak ? u"\\n"_s : QString(QChar(composition::toUnicode(c.ch)));
-        parts << u"%1/%2/%3"_s.arg(ch).arg(c.color, 6, 16, QChar(u'0')).arg(styles);
-    }
-    return parts.join(u' ');
-}
 
 enum Target
 {
@@ -57,8 +31,6 @@ enum Target
     PickedCaretMoved,
     Selected
 };
-
-QString fromBytes(const std::string &bytes) { return QString::fromStdString(composition::utf8FromCp1252(bytes)); }
 
 // Where a palette byte sits in the palette field: its line's offset plus its column, a line break between lines.
 int palettePosition(unsigned char byte)
@@ -111,7 +83,7 @@ private slots:
     void typingAfterButtonTakesNewFormat();
 
 private:
-    Chars previewChars() const { return m_form->RichEdit1->formattedChars(0, m_form->RichEdit1->length()); }
+    Chars previewChars() const { return allChars(m_form->RichEdit1); }
     QString code();
     QRect charBox(int position) const;
     QPoint pointIn(int position, qreal fraction) const;
@@ -347,10 +319,7 @@ void TestPaletteButtons::doubleClickPicksTwice()
 void TestPaletteButtons::pickAtPreviewLimitInsertsNothing()
 {
     ui::RichTextField *preview = m_form->RichEdit1;
-    Chars filler;
-    for (std::size_t i = 0; i < composition::kMaxPreviewChars; ++i)
-        filler.push_back(fc(i % 50 == 49 ? char(composition::kLineBreak) : 'x', composition::kBlack));
-    preview->insertFormatted(filler);
+    preview->insertFormatted(fillerChars(composition::kMaxPreviewChars));
     preview->setCaret(10);
     m_form->InsertPos = 3;
     pick('A');

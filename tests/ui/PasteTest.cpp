@@ -1,6 +1,7 @@
 #include "composition/BannerCode.h"
 #include "composition/Cp1252.h"
 #include "composition/Types.h"
+#include "tests/ui/TestSupport.h"
 #include "ui/Banner.h"
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
@@ -36,16 +37,10 @@ using namespace Qt::StringLiterals;
 using composition::FormattedChar;
 using composition::TColor;
 using composition::TFontStyles;
-
-using Chars = std::vector<FormattedChar>;
-Q_DECLARE_METATYPE(Chars)
+using testsupport::allChars, testsupport::Chars, testsupport::fromBytes;
+using testsupport::B, testsupport::I, testsupport::U, testsupport::S;
 
 namespace {
-
-constexpr unsigned B = composition::fsBold;
-constexpr unsigned I = composition::fsItalic;
-constexpr unsigned U = composition::fsUnderline;
-constexpr unsigned S = composition::fsStrikeOut;
 
 constexpr TColor black = composition::kBlack;
 constexpr TColor red = composition::kRed;
@@ -68,26 +63,8 @@ Chars runs(std::initializer_list<Run> list)
     return chars;
 }
 
-// One readable entry per character, so that a failed comparison shows which character and which attribute differ.
-QString describe(const Chars &chars)
-{
-    QStringList parts;
-    for (const FormattedChar &c : chars) {
-        QString styles;
-        for (const auto &[bit, letter] : {std::pair{B, u'B'}, {I, u'I'}, {U, u'U'}, {S, u'S'}})
-            if (c.styles.bits & bit)
-                styles += letter;
-        QString ch = QString(QChar(composition::toUnicode(c.ch)));
-        if (c.ch == composition::kLineBreak)
-            ch = u"\\n"_s;
-        else if (c.ch < 0x20 || (c.ch >= 0x7F && c.ch < 0xA0 && ch.at(0).unicode() < 0x100))
-            ch = u"<%1>"_s.arg(c.ch, 2, 16, QChar(u'0'));
-        parts << u"%1/%2/%3"_s.arg(ch).arg(c.color, 6, 16, QChar(u'0')).arg(styles);
-    }
-    return parts.join(u' ');
-}
-
-QString fromBytes(const std::string &bytes) { return QString::fromStdString(composition::utf8FromCp1252(bytes)); }
+// Much of what is pasted here is about control characters, so a failure must show them.
+QString describe(const Chars &chars) { return testsupport::describe(chars, testsupport::Controls::Escaped); }
 
 QString textOf(const Chars &chars)
 {
@@ -132,8 +109,6 @@ void paste(ui::RichTextField *field, QMimeData *mime)
     QGuiApplication::clipboard()->setMimeData(mime);
     field->paste();
 }
-
-Chars allChars(const ui::RichTextField *field) { return field->formattedChars(0, field->length()); }
 
 // Opening a FIFO for reading blocks until a writer comes. A non-blocking open for writing succeeds exactly while
 // someone holds it open for reading, and it releases that reader (who then reads end of file). So a watcher that
@@ -820,8 +795,8 @@ void TestPaste::decodeBannerCode_data()
     QTest::newRow("tilde without a code") << none << 0 << 0 << u"~x~~r!"_s << runs({{u"~x~"_s}, {u"!"_s, red}}) << 4;
     // As in a paste, control characters other than the tab carry nothing the game could show.
     QTest::newRow("C0 control characters") << none << 0 << 0 << u"~ka\u0001\u001b\tb"_s << runs({{u"a\tb"_s}}) << 3;
-    QTest::newRow("DEL and C1 controls") << none << 0 << 0 << u"~ka\u007fb\u0085\u0081c"_s
-                                         << runs({{u"a\u007fbc"_s}}) << 4;
+    QTest::newRow("DEL and C1 controls") << none << 0 << 0 << u"~ka\u007fb\u0085\u0081c"_s << runs({{u"a\u007fbc"_s}})
+                                         << 4;
     QTest::newRow("empty clipboard") << xyz << 1 << 0 << QString() << xyz << 1;
 }
 

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "composition/Cp1252.h"
+#include "composition/Types.h"
+#include "ui/RichTextField.h"
+
+#include <QChar>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+using Chars = std::vector<composition::FormattedChar>;
+
+constexpr unsigned B = composition::fsBold;
+constexpr unsigned I = composition::fsItalic;
+constexpr unsigned U = composition::fsUnderline;
+constexpr unsigned S = composition::fsStrikeOut;
+
+inline composition::FormattedChar fc(char ch, composition::TColor color, unsigned styles = 0)
+{
+    return {static_cast<unsigned char>(ch), color, composition::TFontStyles(styles)};
+}
+
+// A paste can bring control characters, which would otherwise vanish from a failure message.
+enum class Controls
+{
+    AsTheyAre,
+    Escaped
+};
+
+// One readable entry per character, so that a failed comparison shows which character and which attribute differ.
+inline QString describe(const Chars &chars, Controls controls = Controls::AsTheyAre)
+{
+    using namespace Qt::StringLiterals;
+    QStringList entries;
+    for (const composition::FormattedChar &c : chars) {
+        QString styles;
+        for (const auto &[bit, letter] : {std::pair{B, u'B'}, {I, u'I'}, {U, u'U'}, {S, u'S'}})
+            if (c.styles.bits & bit)
+                styles += letter;
+        QString ch = QString(QChar(composition::toUnicode(c.ch)));
+        if (c.ch == composition::kLineBreak)
+            ch = u"\\n"_s;
+        else if (controls == Controls::Escaped &&
+                 (c.ch < 0x20 || (c.ch >= 0x7F && c.ch < 0xA0 && ch.at(0).unicode() < 0x100)))
+            ch = u"<%1>"_s.arg(c.ch, 2, 16, QChar(u'0'));
+        entries << u"%1/%2/%3"_s.arg(ch).arg(c.color, 6, 16, QChar(u'0')).arg(styles);
+    }
+    return entries.join(u' ');
+}
+
+inline QString fromBytes(const std::string &bytes)
+{
+    return QString::fromStdString(composition::utf8FromCp1252(bytes));
+}
+
+inline Chars allChars(const ui::RichTextField *field) { return field->formattedChars(0, field->length()); }
+
+// Black x's with a line break every fiftieth character, so that a long filler does not become one huge wrapped line.
+inline Chars fillerChars(std::size_t count)
+{
+    Chars filler;
+    for (std::size_t i = 0; i < count; ++i)
+        filler.push_back(fc(i % 50 == 49 ? char(composition::kLineBreak) : 'x', composition::kBlack));
+    return filler;
+}
+
+} // namespace testsupport
+
+Q_DECLARE_METATYPE(testsupport::Chars)
+Q_DECLARE_METATYPE(composition::FormattedChar)
