@@ -45,8 +45,8 @@ void setBackground(QWidget *widget, QPalette::ColorRole role, const QColor &colo
     widget->setPalette(palette);
 }
 
-// The title picture is a plain 24-bit bitmap compiled into the program. Its rows are used as they lie in the
-// resource instead of going through the generic image reader, which costs start-up a tenth of its time.
+// The title picture is a plain 24-bit bitmap compiled into the program, uncompressed. Its rows are shown as they lie
+// in the resource; Qt's generic bitmap reader took about a twelfth of the start-up's instructions for the same.
 QPixmap titlePicture()
 {
     const QResource resource(u":/skrivolant/title.bmp"_s);
@@ -58,9 +58,11 @@ QPixmap titlePicture()
         return QPixmap(u":/skrivolant/title.bmp"_s, "BMP");
     const int width = read32(18);
     const int height = read32(22);
-    const int stride = (width * 3 + 3) & ~3;
     const qint64 offset = read32(10);
-    if (width <= 0 || height <= 0 || offset + qint64(stride) * height > size)
+    if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF)
+        return QPixmap(u":/skrivolant/title.bmp"_s, "BMP");
+    const int stride = (width * 3 + 3) & ~3;
+    if (offset < 54 || offset + qint64(stride) * height > size)
         return QPixmap(u":/skrivolant/title.bmp"_s, "BMP");
     // Bitmap rows run bottom-up in blue, green, red order.
     const QImage rows(data + offset, width, height, stride, QImage::Format_BGR888);
