@@ -302,34 +302,31 @@ void TForm1::RichEdit3MouseDown(Qt::MouseButton, QPoint pos)
     InsertPos = RichEdit1->selectionStart();
 }
 
-void TForm1::applyColor(TColor color)
+void TForm1::reformatButtonTarget(const std::function<void()> &change)
 {
     const auto target = composition::buttonTarget(InsertPos, RichEdit1->selectionStart(),
                                                   RichEdit1->selectionLength(), RichEdit1->length());
     if (!target)
         return;
-    if (RichEdit1->selectionLength() > 0) {
-        RichEdit1->setSelectionColor(color);
-        return;
-    }
-    RichEdit1->setSelection(target->start, target->length);
-    RichEdit1->setSelectionColor(color);
-    RichEdit1->setCaret(InsertPos);
+    // The player's selection stays; otherwise the picked character is selected for the change, and the caret
+    // returns to just after it so that typing goes on in its new format.
+    const bool ownSelection = RichEdit1->selectionLength() > 0;
+    if (!ownSelection)
+        RichEdit1->setSelection(target->start, target->length);
+    change();
+    if (!ownSelection)
+        RichEdit1->setCaret(InsertPos);
+}
+
+void TForm1::applyColor(TColor color)
+{
+    reformatButtonTarget([this, color] { RichEdit1->setSelectionColor(color); });
 }
 
 void TForm1::applyStyle(TFontStyles (*table)(TFontStyles))
 {
-    const auto target = composition::buttonTarget(InsertPos, RichEdit1->selectionStart(),
-                                                  RichEdit1->selectionLength(), RichEdit1->length());
-    if (!target)
-        return;
-    if (RichEdit1->selectionLength() > 0) {
-        RichEdit1->mapSelectionStyles(table);
-        return;
-    }
-    RichEdit1->setSelection(target->start, target->length);
-    RichEdit1->setSelectionStyle(table(RichEdit1->selectionStyle()));
-    RichEdit1->setCaret(InsertPos);
+    // Each character through the table from its own styles.
+    reformatButtonTarget([this, table] { RichEdit1->mapSelectionStyles(table); });
 }
 
 void TForm1::BitBtn2Click()

@@ -71,6 +71,7 @@ private:
     void setupTabOrder();
     QPushButton *makeCaptionButton(const QString &caption, const QRect &geometry, const QFont &font,
                                    const QColor &captionColor);
+    void reformatButtonTarget(const std::function<void()> &change);
     void applyColor(composition::TColor color);
     void applyStyle(composition::TFontStyles (*table)(composition::TFontStyles));
 

@@ -314,11 +314,18 @@ void applyStyles(QTextCharFormat &format, TFontStyles styles)
 
 } // namespace
 
-void RichTextField::reformatSelection(const std::function<void(QTextCharFormat &)> &change)
+void RichTextField::changeFormat(const std::function<void(QTextCharFormat &)> &change)
 {
     QTextCursor c = textCursor();
-    if (!c.hasSelection())
+    if (!c.hasSelection()) {
+        // Only the typing format at the caret, until the caret moves.
+        QTextCharFormat format = length() == 0 ? m_defaultFormat : c.charFormat();
+        change(format);
+        setCurrentCharFormat(format);
+        m_typingFormatSet = true;
         return;
+    }
+    // Run by run, so that each run keeps what the change leaves alone and a cleared colour is really cleared.
     // Runs are collected first: setting a format splits and merges the fragments being walked.
     struct Run
     {
@@ -329,9 +336,9 @@ void RichTextField::reformatSelection(const std::function<void(QTextCharFormat &
     std::vector<Run> runs;
     forEachRun(*document(), c.selectionStart(), c.selectionEnd(),
                [&](int start, int end, const QTextCharFormat &f, QStringView) {
-        runs.push_back({start, end, f});
-        return true;
-    });
+                   runs.push_back({start, end, f});
+                   return true;
+               });
     c.beginEditBlock();
     for (Run &run : runs) {
         QTextCursor cursor(document());
@@ -345,36 +352,17 @@ void RichTextField::reformatSelection(const std::function<void(QTextCharFormat &
 
 void RichTextField::setSelectionColor(TColor color)
 {
-    QTextCursor c = textCursor();
-    if (!c.hasSelection()) {
-        QTextCharFormat format = length() == 0 ? m_defaultFormat : c.charFormat();
-        applyColor(format, color);
-        setCurrentCharFormat(format);
-        m_typingFormatSet = true;
-        return;
-    }
-    // Run by run, so that clearing a colour really clears it instead of merging over it.
-    reformatSelection([color](QTextCharFormat &format) { applyColor(format, color); });
+    changeFormat([color](QTextCharFormat &format) { applyColor(format, color); });
 }
 
 void RichTextField::setSelectionStyle(TFontStyles styles)
 {
-    QTextCursor c = textCursor();
-    if (!c.hasSelection()) {
-        QTextCharFormat format = length() == 0 ? m_defaultFormat : c.charFormat();
-        applyStyles(format, styles);
-        setCurrentCharFormat(format);
-        m_typingFormatSet = true;
-        return;
-    }
-    QTextCharFormat change;
-    applyStyles(change, styles);
-    c.mergeCharFormat(change);
+    changeFormat([styles](QTextCharFormat &format) { applyStyles(format, styles); });
 }
 
 void RichTextField::mapSelectionStyles(const std::function<TFontStyles(TFontStyles)> &f)
 {
-    reformatSelection([&f](QTextCharFormat &format) { applyStyles(format, f(toStyles(format))); });
+    changeFormat([&f](QTextCharFormat &format) { applyStyles(format, f(toStyles(format))); });
 }
 
 QTextCharFormat RichTextField::charFormatFor(const FormattedChar &c) const

@@ -65,7 +65,8 @@ public:
     composition::TFontStyles selectionStyle() const;
     void setSelectionColor(composition::TColor color);
     void setSelectionStyle(composition::TFontStyles styles);
-    // Gives every selected character the styles f makes of its own current styles.
+    // Gives every selected character the styles f makes of its own current styles (without a selection, the typing
+    // format).
     void mapSelectionStyles(const std::function<composition::TFontStyles(composition::TFontStyles)> &f);
 
     // The characters [from, from + count) with their formats; stops early at the end of the text, so its cost
@@ -115,7 +116,8 @@ protected:
 private:
     composition::FormattedChar selectionFormat() const;
     void prepareTypingFormat();
-    void reformatSelection(const std::function<void(QTextCharFormat &)> &change);
+    // Changes the selected characters run by run, or without a selection the typing format at the caret.
+    void changeFormat(const std::function<void(QTextCharFormat &)> &change);
     int roomFor(int selected) const;
     QString fitTyped(const QString &typed, int selected);
 
