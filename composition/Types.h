@@ -26,7 +26,13 @@ constexpr std::uint8_t redOf(TColor c) { return std::uint8_t(c & 0xFF); }
 constexpr std::uint8_t greenOf(TColor c) { return std::uint8_t((c >> 8) & 0xFF); }
 constexpr std::uint8_t blueOf(TColor c) { return std::uint8_t((c >> 16) & 0xFF); }
 
-enum TFontStyle : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+enum TFontStyle : std::uint8_t
+{
+    fsBold = 1,
+    fsItalic = 2,
+    fsUnderline = 4,
+    fsStrikeOut = 8
+};
 
 // A 4-bit set, compared as a whole value.
 struct TFontStyles
@@ -34,7 +40,10 @@ struct TFontStyles
     std::uint8_t bits = 0;
 
     constexpr TFontStyles() = default;
-    constexpr explicit TFontStyles(unsigned b) : bits(std::uint8_t(b & 0x0F)) {}
+    constexpr explicit TFontStyles(unsigned b)
+        : bits(std::uint8_t(b & 0x0F))
+    {
+    }
 
     constexpr bool has(TFontStyle s) const { return (bits & s) != 0; }
     constexpr bool empty() const { return bits == 0; }

@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QResource>
 #include <QtEndian>
-
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -244,15 +243,9 @@ void TForm1::setupTabOrder()
     RichEdit1->setFocus();
 }
 
-void TForm1::FormCreate()
-{
-    InsertPos = 0;
-}
+void TForm1::FormCreate() { InsertPos = 0; }
 
-void TForm1::RichEdit1MouseDown()
-{
-    InsertPos = RichEdit1->selectionStart();
-}
+void TForm1::RichEdit1MouseDown() { InsertPos = RichEdit1->selectionStart(); }
 
 void TForm1::RichEdit1Change()
 {
@@ -264,7 +257,8 @@ void TForm1::RichEdit1Change()
     QPalette palette = Label1->palette();
     palette.setColor(QPalette::WindowText, over ? kCounterOverLimit : kFieldBackground);
     Label1->setPalette(palette);
-    QString tip = u"Nur die ersten %1 Zeichen der Vorschau kommen in den Bannercode."_s.arg(composition::kMaxBannerChars);
+    QString tip =
+        u"Nur die ersten %1 Zeichen der Vorschau kommen in den Bannercode."_s.arg(composition::kMaxBannerChars);
     if (m_pasteCut)
         tip += u"\nDie Vorschau fasst höchstens %1 Zeichen; der Rest wurde nicht übernommen."_s.arg(
             QLocale(QLocale::German).toString(RichEdit1->maxLength()));
@@ -304,8 +298,8 @@ void TForm1::RichEdit3MouseDown(Qt::MouseButton, QPoint pos)
 
 void TForm1::reformatButtonTarget(const std::function<void()> &change)
 {
-    const auto target = composition::buttonTarget(InsertPos, RichEdit1->selectionStart(),
-                                                  RichEdit1->selectionLength(), RichEdit1->length());
+    const auto target = composition::buttonTarget(InsertPos, RichEdit1->selectionStart(), RichEdit1->selectionLength(),
+                                                  RichEdit1->length());
     if (!target)
         return;
     // The player's selection stays; otherwise the picked character is selected for the change, and the caret
@@ -329,40 +323,19 @@ void TForm1::applyStyle(TFontStyles (*table)(TFontStyles))
     reformatButtonTarget([this, table] { RichEdit1->mapSelectionStyles(table); });
 }
 
-void TForm1::BitBtn2Click()
-{
-    applyColor(composition::kBlack);
-}
+void TForm1::BitBtn2Click() { applyColor(composition::kBlack); }
 
-void TForm1::BitBtn1Click()
-{
-    applyColor(composition::kRed);
-}
+void TForm1::BitBtn1Click() { applyColor(composition::kRed); }
 
-void TForm1::BitBtn3Click()
-{
-    applyColor(composition::kGreen);
-}
+void TForm1::BitBtn3Click() { applyColor(composition::kGreen); }
 
-void TForm1::BitBtn4Click()
-{
-    applyColor(composition::kBlue);
-}
+void TForm1::BitBtn4Click() { applyColor(composition::kBlue); }
 
-void TForm1::BitBtn5Click()
-{
-    applyStyle(composition::applyBold);
-}
+void TForm1::BitBtn5Click() { applyStyle(composition::applyBold); }
 
-void TForm1::BitBtn6Click()
-{
-    applyStyle(composition::applyItalic);
-}
+void TForm1::BitBtn6Click() { applyStyle(composition::applyItalic); }
 
-void TForm1::BitBtn7Click()
-{
-    applyStyle(composition::applyUnderline);
-}
+void TForm1::BitBtn7Click() { applyStyle(composition::applyUnderline); }
 
 void TForm1::Hilfe1Click()
 {

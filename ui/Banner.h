@@ -3,7 +3,6 @@
 #include "composition/Types.h"
 
 #include <QMainWindow>
-
 #include <functional>
 
 class QAction;

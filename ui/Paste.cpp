@@ -9,10 +9,9 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextTable>
 #include <QTextDocument>
 #include <QTextFragment>
-
+#include <QTextTable>
 #include <algorithm>
 #include <climits>
 
@@ -51,10 +50,7 @@ QString prepareHtml(QString html)
     return html;
 }
 
-bool isKept(char32_t cp)
-{
-    return composition::isBannerCodePoint(cp) && cp != 0xFFFC;
-}
+bool isKept(char32_t cp) { return composition::isBannerCodePoint(cp) && cp != 0xFFFC; }
 
 // The preview has no automatic colour: such characters take its default, black.
 RichText withExplicitColours(RichText text)
@@ -112,7 +108,8 @@ RichText importHtml(const QString &html, std::size_t maxChars)
         if (QTextCursor(block).currentTable()) {
             while (!line.empty() && line.back().ch == ' ')
                 line.pop_back();
-            const auto shown = std::find_if(line.begin(), line.end(), [](const FormattedChar &c) { return c.ch != ' '; });
+            const auto shown =
+                std::find_if(line.begin(), line.end(), [](const FormattedChar &c) { return c.ch != ' '; });
             line.erase(line.begin(), shown);
         }
         pending.insert(pending.end(), line.begin(), line.end());

@@ -4,7 +4,6 @@
 #include "composition/Types.h"
 
 #include <QString>
-
 #include <cstddef>
 #include <span>
 

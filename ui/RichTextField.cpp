@@ -6,12 +6,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
-#include <QMenu>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -19,7 +19,6 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
-
 #include <algorithm>
 #include <climits>
 #include <memory>
@@ -42,15 +41,9 @@ bool isLineBreak(QChar c)
 }
 
 // What a field may hold of a typed or pasted character: Windows-1252 only, as the game's chat line.
-unsigned char toByte(char32_t codePoint)
-{
-    return composition::fromUnicode(codePoint);
-}
+unsigned char toByte(char32_t codePoint) { return composition::fromUnicode(codePoint); }
 
-QString toQString(const std::string &bytes)
-{
-    return QString::fromStdString(composition::utf8FromCp1252(bytes));
-}
+QString toQString(const std::string &bytes) { return QString::fromStdString(composition::utf8FromCp1252(bytes)); }
 
 // Maps typed text to what the field can hold; characters outside Windows-1252 become '?'.
 QString to1252Text(const QString &text)
@@ -144,20 +137,11 @@ void RichTextField::setDefaultFormat(const QFont &font, TColor color)
     }
 }
 
-void RichTextField::setMaxLength(int maxLength)
-{
-    m_maxLength = maxLength;
-}
+void RichTextField::setMaxLength(int maxLength) { m_maxLength = maxLength; }
 
-int RichTextField::length() const
-{
-    return document()->characterCount() - 1;
-}
+int RichTextField::length() const { return document()->characterCount() - 1; }
 
-int RichTextField::selectionStart() const
-{
-    return textCursor().selectionStart();
-}
+int RichTextField::selectionStart() const { return textCursor().selectionStart(); }
 
 int RichTextField::selectionLength() const
 {
@@ -165,10 +149,7 @@ int RichTextField::selectionLength() const
     return c.selectionEnd() - c.selectionStart();
 }
 
-void RichTextField::setCaret(int pos)
-{
-    setSelection(pos, 0);
-}
+void RichTextField::setCaret(int pos) { setSelection(pos, 0); }
 
 void RichTextField::setSelectionLength(int length)
 {
@@ -204,8 +185,7 @@ QTextCharFormat lineBreakFormat(QTextBlock block)
 
 // Calls f(start, end, format, text) for each run of one format inside [from, to), line breaks included: a line break
 // is the separator that ends a block, with the format it reads as.
-template<typename F>
-void forEachRun(const QTextDocument &doc, int from, int to, F &&f)
+template <typename F> void forEachRun(const QTextDocument &doc, int from, int to, F &&f)
 {
     for (QTextBlock block = doc.findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -270,15 +250,9 @@ FormattedChar RichTextField::selectionFormat() const
     return formattedChars(c.position() == 0 ? 0 : c.position() - 1, 1).front();
 }
 
-TColor RichTextField::selectionColor() const
-{
-    return selectionFormat().color;
-}
+TColor RichTextField::selectionColor() const { return selectionFormat().color; }
 
-TFontStyles RichTextField::selectionStyle() const
-{
-    return selectionFormat().styles;
-}
+TFontStyles RichTextField::selectionStyle() const { return selectionFormat().styles; }
 
 void RichTextField::prepareTypingFormat()
 {
@@ -411,10 +385,7 @@ int RichTextField::insertFormatted(std::span<const FormattedChar> chars)
     return int(taken);
 }
 
-std::string RichTextField::text1252() const
-{
-    return composition::plainText(formattedChars(0, length()));
-}
+std::string RichTextField::text1252() const { return composition::plainText(formattedChars(0, length())); }
 
 void RichTextField::setText1252(const std::string &bytes)
 {

@@ -5,7 +5,6 @@
 #include <QTextCharFormat>
 #include <QTextEdit>
 #include <QTextObjectInterface>
-
 #include <cstddef>
 #include <functional>
 #include <span>
