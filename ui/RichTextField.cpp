@@ -420,8 +420,9 @@ void RichTextField::keyPressEvent(QKeyEvent *event)
     }
     const bool isEnter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const QString typed = event->text();
-    const bool insertsText = !typed.isEmpty() && QChar::isPrint(typed.toUcs4().front()) &&
-                             !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    // Ctrl alone makes a shortcut; Ctrl with Alt is AltGr on Windows, which types characters such as ł.
+    const bool shortcut = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier;
+    const bool insertsText = !typed.isEmpty() && QChar::isPrint(typed.toUcs4().front()) && !shortcut;
     if (!isEnter && !insertsText) {
         QTextEdit::keyPressEvent(event);
         return;

@@ -96,6 +96,7 @@ private slots:
 
     void onlyWindows1252Arrives_data();
     void onlyWindows1252Arrives();
+    void altGrTypesButCtrlDoesNot();
     void previewLengthLimit_data();
     void previewLengthLimit();
 
@@ -554,6 +555,17 @@ void TestBanner::onlyWindows1252Arrives()
     QCOMPARE(field->length(), held.size());
     generate();
     QCOMPARE(code(), u"~k"_s + held);
+}
+
+// Windows reports AltGr as Ctrl+Alt: such keys type characters and must be mapped like any other, while Ctrl alone
+// makes a shortcut and types nothing.
+void TestBanner::altGrTypesButCtrlDoesNot()
+{
+    ui::RichTextField *field = m_form->RichEdit1;
+    QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, u"ł"_s, Qt::ControlModifier | Qt::AltModifier);
+    QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, u"€"_s, Qt::ControlModifier | Qt::AltModifier);
+    QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, u"q"_s, Qt::ControlModifier);
+    QCOMPARE(field->toPlainText(), u"?€"_s);
 }
 
 void TestBanner::previewLengthLimit_data()
