@@ -14,6 +14,7 @@
 #include <QTextTable>
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 using namespace Qt::StringLiterals;
 using composition::FormattedChar;
@@ -55,7 +56,6 @@ bool isKept(char32_t cp) { return composition::isBannerCodePoint(cp) && cp != 0x
 // The preview has no automatic colour: such characters take its default, black.
 RichText withExplicitColours(RichText text)
 {
-    std::erase_if(text.chars, [](const FormattedChar &c) { return !composition::isBannerByte(c.ch); });
     for (FormattedChar &c : text.chars) {
         if (c.color == composition::clWindowText)
             c.color = composition::kBlack;
@@ -155,10 +155,14 @@ RichText readPasted(const QMimeData &data, std::size_t maxChars)
     }
     if (data.hasHtml())
         return withExplicitColours(readHtml(data.html(), maxChars));
+    // One character past the limit tells text that was cut short from text that just fitted.
     RichText text;
-    const QString plain = data.text();
-    text.chars = plainTextChars(plain, composition::kBlack, maxChars);
-    text.truncated = text.chars.size() >= maxChars && plain.size() > qsizetype(maxChars);
+    const std::size_t ask = maxChars == SIZE_MAX ? maxChars : maxChars + 1;
+    text.chars = plainTextChars(data.text(), composition::kBlack, ask);
+    if (text.chars.size() > maxChars) {
+        text.chars.resize(maxChars);
+        text.truncated = true;
+    }
     return text;
 }
 
