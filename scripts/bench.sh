@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+bash scripts/setup.sh bench
 build="build-bench"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKRIVOLANT_BENCH=ON -DSKRIVOLANT_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"

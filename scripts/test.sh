@@ -1,24 +1,41 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the unit, widget and end-to-end tests, then all of them again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then a short bounded fuzzing run of the RTF reader.
+# Builds and runs every test: the unit, widget, package and end-to-end tests on Linux, all of them again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, a short bounded fuzzing run of the RTF reader, and the Windows
+# build's unit, widget and end-to-end tests under Wine. Prints how long each stage took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
 jobs=$(nproc)
+timings=()
+stage() { # title command...
+    local title=$1 start=$SECONDS
+    shift
+    echo "== $title"
+    "$@"
+    timings+=("$(printf '%5d s  %s' $((SECONDS - start)) "$title")")
+    echo "== $title: $((SECONDS - start)) s"
+}
 
-echo "== Build and tests (gcc)"
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKRIVOLANT_BENCH=ON >/dev/null
-cmake --build build-test -j "$jobs"
-ctest --test-dir build-test --output-on-failure -j "$jobs"
+linux_tests() {
+    cmake --preset linux >/dev/null
+    cmake --build --preset linux -j "$jobs"
+    ctest --preset linux -j "$jobs"
+}
 
-echo "== Build and tests with AddressSanitizer and UndefinedBehaviorSanitizer (clang)"
-CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKRIVOLANT_SANITIZE=ON >/dev/null
-cmake --build build-asan -j "$jobs"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir build-asan --output-on-failure -j "$jobs"
+sanitizer_tests() {
+    cmake --preset asan >/dev/null
+    cmake --build --preset asan -j "$jobs"
+    ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
+        LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+        UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+        ctest --preset asan -j "$jobs"
+}
 
-echo "== Fuzzing the RTF reader (bounded)"
-bash scripts/fuzz.sh build-fuzz
+stage "Set-up (Debian packages)" bash scripts/setup.sh test
+stage "Build and tests (gcc)" linux_tests
+stage "Build and tests with AddressSanitizer and UndefinedBehaviorSanitizer (clang)" sanitizer_tests
+stage "Fuzzing the RTF reader (bounded)" bash scripts/fuzz.sh build-fuzz
+
+echo "== Durations"
+printf '%s\n' "${timings[@]}"
+echo "$SECONDS s in all"

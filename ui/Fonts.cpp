@@ -9,17 +9,25 @@ namespace ui {
 
 namespace {
 
+// "Microsoft Sans Serif" is the outline face Windows itself puts in the place of the old "MS Sans Serif".
 const QStringList kSansStandIns = {u"Microsoft Sans Serif"_s, u"Liberation Sans"_s, u"Arial"_s};
 const QStringList kSerifStandIns = {u"Liberation Serif"_s, u"Times"_s};
 
-// The Windows family where it is installed, else the first stand-in that is. Naming an installed family spares
-// fontconfig an alias search for every font the window uses.
+// Only an outline face can be drawn bold and at every height the window asks for; "MS Sans Serif" can be a bitmap
+// face of a few sizes and no bold (Wine's is), and the buttons' captions are bold.
+bool drawsEveryStyle(const QString &family)
+{
+    return QFontDatabase::hasFamily(family) && QFontDatabase::isSmoothlyScalable(family);
+}
+
+// The Windows family where it is installed as an outline face, else the first stand-in that is. Naming an
+// installed family spares fontconfig an alias search for every font the window uses.
 QString installedFamily(const QString &family, const QStringList &standIns)
 {
-    if (QFontDatabase::hasFamily(family))
+    if (drawsEveryStyle(family))
         return family;
     for (const QString &standIn : standIns) {
-        if (QFontDatabase::hasFamily(standIn))
+        if (drawsEveryStyle(standIn))
             return standIn;
     }
     return family;

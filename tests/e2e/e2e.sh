@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Drives the real program on an X server (run under xvfb-run, no window manager) with xdotool, and checks what
 # a player gets: the banner code on the real X11 clipboard, and the pixels of the main window.
-# Usage: e2e.sh PATH/TO/skrivolant
+# Usage: e2e.sh [LAUNCHER...] PATH/TO/skrivolant     e.g. e2e.sh wine PATH/TO/skrivolant.exe
+# With SKRIVOLANT_RICHEDIT_PEER set (the Windows program under Wine), a banner also goes to and from a rich-edit
+# control through the clipboard.
 set -euo pipefail
 
-program=${1:?usage: e2e.sh PATH/TO/skrivolant}
+[ $# -ge 1 ] || { echo "usage: e2e.sh [LAUNCHER...] PATH/TO/skrivolant" >&2; exit 2; }
+program=("$@")
+peer=${SKRIVOLANT_RICHEDIT_PEER:-}
 fixtures=$(cd "$(dirname "${BASH_SOURCE[0]}")/../fixtures/paste" && pwd)
 
 for tool in xdotool xclip import convert; do
@@ -48,6 +52,7 @@ button_gruen=(188 580)
 button_blau=(260 580)
 button_fett=(332 580)
 button_kursiv=(404 580)
+client_width=536
 client_height=598
 
 ok() { echo "ok - $1"; passed=$((passed + 1)); }
@@ -141,7 +146,7 @@ pixel() { # client-x client-y -> "R G B"
 
 # --- start -------------------------------------------------------------------------------------------------
 
-"$program" >"$work/program.log" 2>&1 &
+"${program[@]}" >"$work/program.log" 2>&1 &
 app_pid=$!
 
 if ! wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Skrivolant$' | head -n 1) || [ -z "$wid" ]; then
@@ -150,15 +155,17 @@ if ! wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Skrivolant$' 
     exit 1
 fi
 
-# Without a window manager frame and client coincide; the menu bar is whatever the window has above the
-# fixed client area.
+# Without a window manager an X11 program's frame and client coincide, and Wine draws a frame of its own; either
+# way the border is as wide on every side, and the caption and the menu bar are whatever the window has above
+# the fixed client area.
 for _ in $(seq 50); do
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     [ "$HEIGHT" -gt "$client_height" ] && break
     sleep 0.1
 done
-origin_x=$X
-origin_y=$((Y + HEIGHT - client_height))
+border=$(((WIDTH - client_width) / 2))
+origin_x=$((X + border))
+origin_y=$((Y + HEIGHT - border - client_height))
 echo "# window $wid at $X,$Y size ${WIDTH}x$HEIGHT, client origin $origin_x,$origin_y"
 
 # --- 1: type and generate ----------------------------------------------------------------------------------
@@ -302,6 +309,33 @@ click "${preview_xy[@]}"
 key ctrl+shift+v
 generate_and_copy
 check_code "a banner code pasted with ctrl+shift+v comes back unchanged" "~rA~k~BB~Bc"
+
+# --- 7: to and from a rich-edit control (Windows) ----------------------------------------------------------
+
+if [ -n "$peer" ]; then
+    # The peer's banner: "Rot" red bold, "gr" green, "ün" blue italic, " x" black underlined.
+    clear_preview
+    own_text clipboard "marker-before-rich-edit"
+    wine "$peer" copy
+    click "${preview_xy[@]}"
+    key ctrl+v
+    generate_and_copy
+    check_code "a banner copied from a rich-edit control pastes with its colours and styles" \
+        "~r~BRot~g~Bgr~b~Iün~k~U~I x"
+
+    # And back: the preview's copy goes into the rich-edit control with its colours and styles.
+    click "${preview_xy[@]}"
+    key ctrl+a ctrl+c
+    sleep 0.5
+    pasted=$(wine "$peer" paste 2>/dev/null | tr -d '\r' | tr '\n' ' ')
+    expected="R r B o r B t r B g g - r g - \\xfc b I n b I \\x20 k U x k U "
+    if [ "$pasted" = "$expected" ]; then
+        ok "the preview's copy pastes into a rich-edit control with its colours and styles"
+    else
+        not_ok "the preview's copy pastes into a rich-edit control with its colours and styles" \
+            "expected: $expected" "pasted:   $pasted" "formats: $(wine "$peer" formats 2>/dev/null | tr -d '\r' | tr '\n' ' ')"
+    fi
+fi
 
 if ! app_alive; then
     not_ok "the program is still running at the end" "$(tail -n 20 "$work/program.log")"

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -211,10 +212,13 @@ void TestBanner::controls()
         QCOMPARE(widget->font().bold(), bool(styles & B));
         QCOMPARE(widget->font().italic(), bool(styles & I));
         QCOMPARE(widget->font().underline(), bool(styles & U));
-        // The Windows family or a metric-compatible face must actually be drawn.
+        // The Windows family or a metric-compatible face must actually be drawn, and as an outline face: a bitmap
+        // face draws a bold caption regular.
         const QString drawn = QFontInfo(widget->font()).family();
-        QVERIFY2(drawn.startsWith(u"Liberation"_s) || drawn == u"Times New Roman"_s || drawn == u"MS Sans Serif"_s,
+        QVERIFY2(drawn.startsWith(u"Liberation"_s) || drawn == u"Times New Roman"_s || drawn == u"MS Sans Serif"_s ||
+                     drawn == u"Microsoft Sans Serif"_s,
                  qPrintable(drawn));
+        QVERIFY2(QFontDatabase::isSmoothlyScalable(drawn), qPrintable(drawn));
     }
     if (auto *button = qobject_cast<QPushButton *>(widget))
         QCOMPARE(button->text(), caption);

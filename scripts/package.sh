@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the two release packages into dist/:
+#   skrivolant-<version>-windows-x86_64.zip   the Windows program in one folder that runs wherever it is unzipped
+#   skrivolant_<version>_amd64.deb            the Linux program with its menu entry and icon, for apt-get install
+# The first run also builds Qt for Windows (see the README); later runs reuse it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh package windows
+
+echo "== Debian package"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)"
+(cd build-release && cpack -G DEB)
+
+echo "== Windows zip"
+bash scripts/windows.sh build
+(cd build-windows-cross && cpack -G ZIP)
+
+echo "== Packages in dist/"
+ls -l dist/*.zip dist/*.deb

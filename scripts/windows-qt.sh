@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds Qt for 64-bit Windows from Debian's own qt6-base source (the version the Linux build uses), cross-compiled
+# with MinGW-w64, and installs it into a cache folder outside the checkout. Later runs on the same machine reuse it.
+# Prints the folder (the CMAKE_PREFIX_PATH of the Windows build) as its last line.
+#
+# The first build takes a long time (see the README); everything else of the Windows build needs only minutes.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+
+bash "$here/scripts/setup.sh" windows >&2
+
+version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)   # e.g. 6.4.2+dfsg-10
+upstream=${version%%+*}
+upstream=${upstream%%-*}
+
+# Only what the program and its tests use: Core, Gui, Widgets, Test, and Network for the paste tests' local
+# server; the Windows and offscreen platform plugins and the Windows style plugin.
+options=(
+    -release -opensource -confirm-license -strip
+    -nomake tests -nomake examples
+    -no-opengl -no-dbus -no-feature-vulkan -no-feature-direct2d
+    -no-feature-sql -no-feature-printsupport -no-feature-concurrent -no-feature-xml
+    -no-feature-tabletevent -no-feature-openssl -no-feature-jpeg
+    -qt-zlib -qt-libpng -qt-freetype -qt-harfbuzz -qt-pcre
+)
+hash=$( (printf '%s\n' "$version" "${options[@]}"; cat "$here/cmake/mingw-w64-x86_64.cmake") | sha256sum | cut -c1-12)
+cache=${SKRIVOLANT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/skrivolant}
+prefix="$cache/qt-$upstream-mingw64-$hash"
+
+if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+work="$cache/qt-$upstream-mingw64-build"
+mkdir -p "$work"
+cd "$work"
+
+if [ ! -d src ]; then
+    # apt-get source needs a deb-src entry; add one beside the existing sources if there is none.
+    if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+        if [ "$(id -u)" -ne 0 ]; then
+            echo "apt-get source needs a deb-src line in /etc/apt/sources.list.d/ (run this script as root to add one)" >&2
+            exit 1
+        fi
+        for f in /etc/apt/sources.list.d/*.sources; do
+            grep -q 'debian' "$f" || continue
+            sed 's/^Types: deb$/Types: deb-src/' "$f" > "/etc/apt/sources.list.d/skrivolant-src-$(basename "$f")"
+        done
+        apt-get update -qq >&2
+    fi
+    rm -rf fetch && mkdir fetch
+    (cd fetch && apt-get source -qq --download-only "qt6-base=$version" >&2 && dpkg-source -x ./*.dsc ../src >&2)
+    rm -rf fetch
+fi
+
+rm -rf build && mkdir build && cd build
+echo "Configuring Qt $upstream for Windows (x86_64, MinGW-w64)..." >&2
+start=$(date +%s)
+../src/configure -prefix "$prefix" -xplatform win32-g++ -qt-host-path /usr "${options[@]}" -- \
+    -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >configure.log 2>&1 ||
+    { tail -n 40 configure.log >&2; exit 1; }
+echo "Building Qt (the first time only; about an hour on two cores)..." >&2
+cmake --build . --parallel "$(nproc)" >build.log 2>&1 || { tail -n 40 build.log >&2; exit 1; }
+cmake --install . >install.log 2>&1 || { tail -n 40 install.log >&2; exit 1; }
+echo "Qt for Windows built in $(( $(date +%s) - start )) s" >&2
+cd "$work/.." && rm -rf "$work"
+touch "$prefix/.complete"
+echo "$prefix"

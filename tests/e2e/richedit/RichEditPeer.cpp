@@ -1,0 +1,175 @@
+// A stand-in for the game's chat line on Windows: a rich-edit control (msftedit.dll, as the game and WordPad use)
+// that copies a coloured banner to the clipboard, or pastes what is there and reports each character's format.
+// Only the end-to-end test under Wine runs it.
+//
+//   RichEditPeer copy     fills the control with a known banner and copies it (WM_COPY), then leaves the data on
+//                         the clipboard for whoever pastes next
+//   RichEditPeer paste    pastes (WM_PASTE) and prints one line per character: "<char> <colour> <styles>", the
+//                         character as itself if it is printable ASCII other than a space, else as \xNN of its
+//                         Windows-1252 byte; the colour as r, g, b, k (black) or #rrggbb; the styles as a subset
+//                         of "BIU" or "-". The control's closing paragraph mark is left out.
+//   RichEditPeer formats  prints the names of the clipboard formats on offer, one per line
+#include <windows.h>
+
+#include <ole2.h>
+#include <richedit.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct Run
+{
+    const char *text;
+    COLORREF color;
+    DWORD effects;
+};
+
+// "Rot" bold red, "gr" green, "ün" blue italic, " x" black underlined: every colour and style a banner knows.
+const Run kBanner[] = {
+    {"Rot", RGB(255, 0, 0), CFE_BOLD},
+    {"gr", RGB(0, 128, 0), 0},
+    {"\xfcn", RGB(0, 0, 255), CFE_ITALIC},
+    {" x", RGB(0, 0, 0), CFE_UNDERLINE},
+};
+
+HWND createRichEdit()
+{
+    if (!LoadLibraryW(L"msftedit.dll")) {
+        std::fprintf(stderr, "msftedit.dll is missing\n");
+        return nullptr;
+    }
+    HWND edit = CreateWindowExW(0, MSFTEDIT_CLASS, L"", WS_OVERLAPPEDWINDOW | ES_MULTILINE, 0, 0, 300, 80, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!edit)
+        std::fprintf(stderr, "cannot create the rich-edit control (%lu)\n", GetLastError());
+    return edit;
+}
+
+void appendRun(HWND edit, const Run &run)
+{
+    const LRESULT end = SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0);
+    SendMessageW(edit, EM_SETSEL, end, end);
+    CHARFORMAT2W format{};
+    format.cbSize = sizeof format;
+    format.dwMask = CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE;
+    format.crTextColor = run.color;
+    format.dwEffects = run.effects;
+    SendMessageW(edit, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    wchar_t wide[64] = {};
+    MultiByteToWideChar(1252, 0, run.text, -1, wide, 64);
+    SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide));
+}
+
+std::string colourName(COLORREF color)
+{
+    switch (color) {
+    case RGB(255, 0, 0): return "r";
+    case RGB(0, 128, 0): return "g";
+    case RGB(0, 0, 255): return "b";
+    case RGB(0, 0, 0): return "k";
+    default: {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%02x%02x%02x", GetRValue(color), GetGValue(color), GetBValue(color));
+        return hex;
+    }
+    }
+}
+
+int copyBanner()
+{
+    HWND edit = createRichEdit();
+    if (!edit)
+        return 2;
+    for (const Run &run : kBanner)
+        appendRun(edit, run);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    SendMessageW(edit, WM_COPY, 0, 0);
+    // The control offers its data through OLE; flushing renders every format so that it outlives this process.
+    OleFlushClipboard();
+    DestroyWindow(edit);
+    return 0;
+}
+
+int pasteAndReport()
+{
+    HWND edit = createRichEdit();
+    if (!edit)
+        return 2;
+    SendMessageW(edit, WM_PASTE, 0, 0);
+    GETTEXTLENGTHEX how{GTL_NUMCHARS | GTL_PRECISE, 1200};
+    LRESULT length = SendMessageW(edit, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&how), 0);
+    // A pasted paragraph ends with its mark, which the control keeps as a character of its own.
+    wchar_t last[2] = {};
+    if (length > 0) {
+        SendMessageW(edit, EM_SETSEL, length - 1, length);
+        SendMessageW(edit, EM_GETSELTEXT, 0, reinterpret_cast<LPARAM>(last));
+        if (last[0] == L'\r')
+            --length;
+    }
+    for (LRESULT i = 0; i < length; ++i) {
+        SendMessageW(edit, EM_SETSEL, i, i + 1);
+        wchar_t ch[2] = {};
+        SendMessageW(edit, EM_GETSELTEXT, 0, reinterpret_cast<LPARAM>(ch));
+        CHARFORMAT2W format{};
+        format.cbSize = sizeof format;
+        SendMessageW(edit, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+        const COLORREF color = (format.dwEffects & CFE_AUTOCOLOR) ? RGB(0, 0, 0) : format.crTextColor;
+        std::string styles;
+        if (format.dwEffects & CFE_BOLD)
+            styles += 'B';
+        if (format.dwEffects & CFE_ITALIC)
+            styles += 'I';
+        if (format.dwEffects & CFE_UNDERLINE)
+            styles += 'U';
+        char narrow[4] = {};
+        WideCharToMultiByte(1252, 0, ch, 1, narrow, sizeof narrow, nullptr, nullptr);
+        const auto byte = static_cast<unsigned char>(narrow[0]);
+        char shown[8];
+        if (byte > ' ' && byte < 0x7f)
+            std::snprintf(shown, sizeof shown, "%c", byte);
+        else
+            std::snprintf(shown, sizeof shown, "\\x%02x", byte);
+        std::printf("%s %s %s\n", shown, colourName(color).c_str(), styles.empty() ? "-" : styles.c_str());
+    }
+    DestroyWindow(edit);
+    return 0;
+}
+
+int listFormats()
+{
+    if (!OpenClipboard(nullptr))
+        return 2;
+    for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format)) {
+        char name[256];
+        if (GetClipboardFormatNameA(format, name, sizeof name) > 0)
+            std::printf("%s\n", name);
+        else
+            std::printf("#%u\n", format);
+    }
+    CloseClipboard();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: RichEditPeer copy|paste|formats\n");
+        return 2;
+    }
+    OleInitialize(nullptr);
+    int status = 2;
+    if (std::strcmp(argv[1], "copy") == 0)
+        status = copyBanner();
+    else if (std::strcmp(argv[1], "paste") == 0)
+        status = pasteAndReport();
+    else if (std::strcmp(argv[1], "formats") == 0)
+        status = listFormats();
+    std::fflush(stdout);
+    OleUninitialize();
+    return status;
+}
