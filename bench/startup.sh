@@ -5,6 +5,10 @@
 # medians are compared.
 #
 #   bench/startup.sh SKRIVOLANT BARE_QT STARTUP_PROBE [RUNS]
+#
+# STARTUP_LAUNCHER runs both programs through a launcher (STARTUP_LAUNCHER=wine for the Windows build; the Wine
+# prefix is booted and its server kept running first, so that only the programs' own start is timed), and
+# STARTUP_LABEL names the lines it prints (default: startup).
 set -euo pipefail
 
 if [ "${1:-}" != "--on-display" ]; then
@@ -21,6 +25,8 @@ bare=$3
 probe=$4
 runs=$5
 settle_ms=500
+label=${STARTUP_LABEL:-startup}
+read -ra launcher <<<"${STARTUP_LAUNCHER:-}"
 target=1.3
 
 # The programs must open real windows on the virtual server, whatever platform the caller's environment names.
@@ -28,10 +34,16 @@ unset QT_QPA_PLATFORM
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR=$work
+if [ "${launcher[0]:-}" = wine ]; then
+    export WINEPREFIX="$work/wine" WINEDEBUG=-all
+    wineserver -p
+    wineboot --init >/dev/null 2>&1
+    trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+fi
 
 # One measured start: prints "mapped_ms=... idle_ms=... peak_kb=... cpu_ms=...".
 measure() {
-    if ! "$probe" "$1" "$settle_ms" "$2" 2>"$work/stderr"; then
+    if ! "$probe" "$1" "$settle_ms" "${launcher[@]}" "$2" 2>"$work/stderr"; then
         cat "$work/stderr" >&2
         echo "start-up benchmark failed for $2" >&2
         exit 1
@@ -73,8 +85,8 @@ for program in skrivolant bare; do
         m_peak[$program]=$(median ${peak[$program]})
         m_cpu[$program]=$(median ${cpu[$program]})
     }
-    printf 'startup %-10s median of %d: idle after %s ms (window mapped after %s ms), peak memory %s KiB, CPU %s ms\n' \
-        "$program" "$runs" "${m_idle[$program]}" "${m_mapped[$program]}" "${m_peak[$program]}" "${m_cpu[$program]}"
+    printf '%s %-10s median of %d: idle after %s ms (window mapped after %s ms), peak memory %s KiB, CPU %s ms\n' \
+        "$label" "$program" "$runs" "${m_idle[$program]}" "${m_mapped[$program]}" "${m_peak[$program]}" "${m_cpu[$program]}"
 done
 
 ratio() {
@@ -87,8 +99,8 @@ verdict() {
 
 time_ratio=$(ratio "${m_idle[skrivolant]}" "${m_idle[bare]}")
 memory_ratio=$(ratio "${m_peak[skrivolant]}" "${m_peak[bare]}")
-echo "ratio startup-time skrivolant/bare: $time_ratio"
-echo "ratio startup-peak-memory skrivolant/bare: $memory_ratio"
-echo "ratio startup-cpu skrivolant/bare: $(ratio "${m_cpu[skrivolant]}" "${m_cpu[bare]}")"
-verdict startup-time "$time_ratio"
-verdict startup-peak-memory "$memory_ratio"
+echo "ratio $label-time skrivolant/bare: $time_ratio"
+echo "ratio $label-peak-memory skrivolant/bare: $memory_ratio"
+echo "ratio $label-cpu skrivolant/bare: $(ratio "${m_cpu[skrivolant]}" "${m_cpu[bare]}")"
+verdict "$label-time" "$time_ratio"
+verdict "$label-peak-memory" "$memory_ratio"

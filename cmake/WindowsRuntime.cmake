@@ -28,10 +28,21 @@ function(skrivolant_windows_runtime out)
 
     # Translations are the same files on every system: Debian's package has them.
     find_file(SKRIVOLANT_QTBASE_DE qtbase_de.qm
-        PATHS "${_skrivolant_qt_prefix}/translations" /usr/share/qt6/translations NO_DEFAULT_PATH REQUIRED)
-    list(APPEND pairs "${SKRIVOLANT_QTBASE_DE}|translations")
+        PATHS "${_skrivolant_qt_prefix}/translations" /usr/share/qt6/translations NO_DEFAULT_PATH)
+    if(SKRIVOLANT_QTBASE_DE)
+        list(APPEND pairs "${SKRIVOLANT_QTBASE_DE}|translations")
+    elseif(CMAKE_CROSSCOMPILING)
+        message(FATAL_ERROR "qtbase_de.qm not found (Debian's qt6-translations-l10n has it)")
+    else()
+        message(WARNING "qtbase_de.qm not found: the installed program shows Qt's own texts in English")
+    endif()
 
-    foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    # MSVC's runtime is installed system-wide on Windows; MinGW's travels with the program.
+    set(runtime_dlls "")
+    if(MINGW)
+        set(runtime_dlls libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    endif()
+    foreach(dll IN LISTS runtime_dlls)
         execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
             OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
         if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")

@@ -22,3 +22,9 @@ XDG_RUNTIME_DIR=$runtime "$build/bench/skrivolant_bench" --benchmark_enable_rand
 
 echo "== Start-up as a whole process (medians of wall time and peak memory)"
 bash bench/startup.sh "$build/install/bin/skrivolant" "$build/bench/bare_qt" "$build/bench/startup_probe" 10
+
+echo "== Windows start-up under Wine, beside a bare Qt window built and run the same way"
+bash scripts/setup.sh windows
+bash scripts/windows.sh build
+STARTUP_LAUNCHER=wine STARTUP_LABEL=windows-startup bash bench/startup.sh build-windows-cross/bin/skrivolant.exe \
+    build-windows-cross/bin/bare_qt.exe "$build/bench/startup_probe" 10

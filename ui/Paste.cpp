@@ -35,8 +35,10 @@ protected:
     QVariant loadResource(int, const QUrl &) override { return {}; }
 };
 
-const QStringList kRtfFormats = {u"text/rtf"_s, u"text/richtext"_s, u"application/rtf"_s,
-                                 u"application/x-qt-windows-mime;value=\"Rich Text Format\""_s};
+// Windows programs (WordPad, the game's chat line, any rich-edit control) read and write rich text only under the
+// registered clipboard format "Rich Text Format"; this is how Qt names it.
+const QString kWindowsRtfFormat = u"application/x-qt-windows-mime;value=\"Rich Text Format\""_s;
+const QStringList kRtfFormats = {u"text/rtf"_s, u"text/richtext"_s, u"application/rtf"_s, kWindowsRtfFormat};
 
 // Qt's importer ignores <strike>, which word processors write for strike-out, but honours <s>. Links lose their
 // implied blue and underline: only what the content sets itself counts.
@@ -205,7 +207,11 @@ void writeCopied(QMimeData &data, std::span<const FormattedChar> chars)
     data.setText(QString::fromStdString(composition::utf8FromCp1252(composition::plainText(chars))));
     data.setHtml(toHtml(chars));
     const std::string rtf = composition::writeRtf(chars);
-    data.setData(u"text/rtf"_s, QByteArray(rtf.data(), qsizetype(rtf.size())));
+    const QByteArray rtfBytes(rtf.data(), qsizetype(rtf.size()));
+    data.setData(u"text/rtf"_s, rtfBytes);
+#ifdef Q_OS_WIN
+    data.setData(kWindowsRtfFormat, rtfBytes);
+#endif
 }
 
 } // namespace ui
