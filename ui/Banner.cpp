@@ -18,6 +18,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QResource>
+#include <QShortcut>
+#include <QTimer>
 #include <QtEndian>
 #include <string>
 
@@ -31,6 +33,7 @@ namespace {
 const QColor kFieldBackground(196, 160, 116);
 const QColor kCounterOverLimit(255, 64, 64);
 const QColor kInvisibleCharBox(166, 132, 92);
+const QColor kPaletteMark(96, 32, 0);
 
 // The platform's standard caption colours; the colours the buttons apply are the game's, not these.
 const QColor kCaptionRed(255, 0, 0);
@@ -93,6 +96,8 @@ TForm1::TForm1(QWidget *parent)
     setupControls();
     setupWiring();
     setupTabOrder();
+    setupShortcuts();
+    setupNames();
 
     // The window takes exactly the client area plus the menu bar and cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -173,6 +178,7 @@ void TForm1::setupControls()
     RichEdit3->setText1252(paletteText);
     // The soft hyphen and the delete character draw as nothing or as a hairline, yet they are banner characters too.
     RichEdit3->boxInvisibleCharacters({QChar(0xAD), QChar(0x7F)}, kInvisibleCharBox);
+    RichEdit3->setCharacterWalk(kPaletteMark);
 
     const QFont captionBold = [] {
         QFont font = ui::msSansSerif(11);
@@ -210,6 +216,21 @@ void TForm1::setupControls()
     Label1->setGeometry(462, 284, 70, 17);
     Label1->setFont(ui::msSansSerif(11));
     RichEdit1Change();
+
+    // Says what "C" did, on the black ground under the strip's end, so it covers neither the code nor a control.
+    Label2 = new QLabel(m_client);
+    Label2->setObjectName(u"Label2"_s);
+    Label2->setGeometry(376, 218, 97, 17);
+    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label2->setFont(ui::msSansSerif(11));
+    QPalette notePalette = Label2->palette();
+    notePalette.setColor(QPalette::WindowText, kFieldBackground);
+    Label2->setPalette(notePalette);
+    Label2->hide();
+    m_copyNoteTimer = new QTimer(this);
+    m_copyNoteTimer->setSingleShot(true);
+    m_copyNoteTimer->setInterval(2000);
+    connect(m_copyNoteTimer, &QTimer::timeout, Label2, &QWidget::hide);
 }
 
 void TForm1::setupWiring()
@@ -223,6 +244,7 @@ void TForm1::setupWiring()
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(RichEdit3, &ui::RichTextField::mouseDown, this, &TForm1::RichEdit3MouseDown);
+    connect(RichEdit3, &ui::RichTextField::characterChosen, this, &TForm1::pickPaletteCharacter);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
@@ -241,6 +263,53 @@ void TForm1::setupTabOrder()
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     RichEdit1->setFocus();
+}
+
+void TForm1::setupShortcuts()
+{
+    // A shortcut clicks its button, so it does exactly what a click does, and leaves the focus where it is.
+    const std::pair<QKeyCombination, QPushButton *> shortcuts[] = {
+        {Qt::CTRL | Qt::Key_1, BitBtn2},     {Qt::CTRL | Qt::Key_2, BitBtn1},
+        {Qt::CTRL | Qt::Key_3, BitBtn3},     {Qt::CTRL | Qt::Key_4, BitBtn4},
+        {Qt::CTRL | Qt::Key_B, BitBtn5},     {Qt::CTRL | Qt::Key_I, BitBtn6},
+        {Qt::CTRL | Qt::Key_U, BitBtn7},     {Qt::CTRL | Qt::Key_Return, Button1},
+        {Qt::CTRL | Qt::Key_Enter, Button1}, {Qt::CTRL | Qt::SHIFT | Qt::Key_C, Button2}};
+    for (const auto &[keys, button] : shortcuts)
+        connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, button, &QPushButton::click);
+}
+
+void TForm1::setupNames()
+{
+    // Names for screen readers and UI automation; a tooltip also serves them as the control's description.
+    const struct
+    {
+        QWidget *widget;
+        QString name;
+        QString tip;
+    } names[] = {
+        {Image1, u"Titelbild"_s, {}},
+        {RichEdit1, u"Vorschau"_s, {}},
+        {Button1, u"Generiere Bannercode"_s, u"Macht aus der Vorschau den Bannercode (Strg+Eingabe)"_s},
+        {RichEdit2, u"Bannercode"_s, {}},
+        {RichEdit3, u"Zeichentabelle"_s, {}},
+        {BitBtn2, u"Schwarz"_s, u"Färbt die Auswahl oder das zuletzt eingefügte Zeichen schwarz (Strg+1)"_s},
+        {BitBtn1, u"Rot"_s, u"Färbt die Auswahl oder das zuletzt eingefügte Zeichen rot (Strg+2)"_s},
+        {BitBtn3, u"Grün"_s, u"Färbt die Auswahl oder das zuletzt eingefügte Zeichen grün (Strg+3)"_s},
+        {BitBtn4, u"Blau"_s, u"Färbt die Auswahl oder das zuletzt eingefügte Zeichen blau (Strg+4)"_s},
+        {BitBtn5, u"Fett"_s, u"Macht die Auswahl oder das zuletzt eingefügte Zeichen fett (Strg+B)"_s},
+        {BitBtn6, u"Kursiv"_s, u"Macht die Auswahl oder das zuletzt eingefügte Zeichen kursiv (Strg+I)"_s},
+        {BitBtn7, u"Unterstrichen"_s, u"Unterstreicht die Auswahl oder das zuletzt eingefügte Zeichen (Strg+U)"_s},
+        {Button2, u"Bannercode kopieren"_s, u"Kopiert den Bannercode in die Zwischenablage (Strg+Umschalt+C)"_s},
+    };
+    for (const auto &[widget, name, tip] : names) {
+        widget->setAccessibleName(name);
+        if (!tip.isEmpty())
+            widget->setToolTip(tip);
+    }
+    // The keys are all a player without a mouse needs to know about the palette.
+    RichEdit3->setAccessibleDescription(
+        u"Pfeiltasten, Pos1 und Ende wählen ein Zeichen; Eingabe oder Leertaste fügt es in die Vorschau ein"_s);
+    Label1->setAccessibleName(u"Zeichenzahl"_s);
 }
 
 void TForm1::FormCreate() { InsertPos = 0; }
@@ -274,14 +343,21 @@ void TForm1::Button1Click()
 
 void TForm1::Button2Click()
 {
+    const bool hasCode = RichEdit2->length() > 0;
     RichEdit2->selectAll();
     RichEdit2->copy();
     RichEdit2->setCaret(0);
+    // Copying shows nothing by itself, and the player's next step is in the game, where a missing code shows late.
+    Label2->setText(hasCode ? u"kopiert"_s : u"noch kein Code"_s);
+    Label2->show();
+    m_copyNoteTimer->start();
 }
 
-void TForm1::RichEdit3MouseDown(Qt::MouseButton, QPoint pos)
+void TForm1::RichEdit3MouseDown(Qt::MouseButton, QPoint pos) { pickPaletteCharacter(RichEdit3->characterAt(pos)); }
+
+// A press on a palette character and Enter or Space on the marked one.
+void TForm1::pickPaletteCharacter(int at)
 {
-    const int at = RichEdit3->characterAt(pos);
     if (at < 0)
         return;
     const std::vector<FormattedChar> picked = RichEdit3->formattedChars(at, 1);

@@ -8,6 +8,7 @@
 class QAction;
 class QLabel;
 class QPushButton;
+class QTimer;
 class TForm2;
 
 namespace ui {
@@ -44,6 +45,7 @@ public:
     QPushButton *BitBtn7;
     QPushButton *Button2;
     QLabel *Label1;
+    QLabel *Label2;
     QAction *Hilfe1;
     QAction *BannercodeEinfuegen1;
 
@@ -68,13 +70,17 @@ private:
     void setupControls();
     void setupWiring();
     void setupTabOrder();
+    void setupShortcuts();
+    void setupNames();
     QPushButton *makeCaptionButton(const QString &caption, const QRect &geometry, const QFont &font,
                                    const QColor &captionColor);
     void reformatButtonTarget(const std::function<void()> &change);
     void applyColor(composition::TColor color);
     void applyStyle(composition::TFontStyles (*table)(composition::TFontStyles));
+    void pickPaletteCharacter(int at);
 
     QWidget *m_client;
     TForm2 *m_helpWindow = nullptr;
     bool m_pasteCut = false;
+    QTimer *m_copyNoteTimer;
 };

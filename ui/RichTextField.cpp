@@ -6,6 +6,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -414,6 +416,11 @@ QString RichTextField::fitTyped(const QString &typed, int selected)
 
 void RichTextField::keyPressEvent(QKeyEvent *event)
 {
+    if (m_walk) {
+        // Any other key would let the field's own handling select more than the one marked character.
+        event->setAccepted(walkKey(*event));
+        return;
+    }
     if (isReadOnly()) {
         QTextEdit::keyPressEvent(event);
         return;
@@ -472,6 +479,12 @@ void RichTextField::paintEvent(QPaintEvent *event)
 {
     if (hasFocus() || !textCursor().hasSelection()) {
         QTextEdit::paintEvent(event);
+        const int marked = markedCharacter();
+        if (hasFocus() && marked >= 0) {
+            QPainter painter(viewport());
+            painter.setPen(QPen(m_markFrame, 2));
+            painter.drawRect(characterRect(marked).adjusted(1, 1, -1, -1));
+        }
         return;
     }
     // Without the focus the selection is kept but not shown, as in the platform's own rich-text fields.
@@ -536,6 +549,141 @@ void RichTextField::boxInvisibleCharacters(const QList<QChar> &characters, const
         cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
     }
     cursor.endEditBlock();
+}
+
+void RichTextField::setCharacterWalk(const QColor &markFrame)
+{
+    m_walk = true;
+    m_markFrame = markFrame;
+}
+
+int RichTextField::markedCharacter() const { return m_walk && selectionLength() == 1 ? selectionStart() : -1; }
+
+void RichTextField::focusInEvent(QFocusEvent *event)
+{
+    QTextEdit::focusInEvent(event);
+    if (!m_walk)
+        return;
+    if (markedCharacter() < 0) {
+        int first = 0;
+        while (first < length() && isLineBreak(document()->characterAt(first)))
+            ++first;
+        if (first < length())
+            setSelection(first, 1);
+    }
+    viewport()->update();
+}
+
+void RichTextField::focusOutEvent(QFocusEvent *event)
+{
+    QTextEdit::focusOutEvent(event);
+    if (m_walk)
+        viewport()->update();
+}
+
+bool RichTextField::walkKey(const QKeyEvent &event)
+{
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    const int marked = markedCharacter();
+    if (marked < 0)
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        emit characterChosen(marked);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        setSelection(walkTarget(marked, event.key()), 1);
+        viewport()->update();
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// The drawn line before or after the given one, across blocks; invalid past the first or last.
+std::pair<QTextBlock, int> neighbourLine(QTextBlock block, int line, int step)
+{
+    line += step;
+    while (block.isValid() && (line < 0 || line >= block.layout()->lineCount())) {
+        block = step < 0 ? block.previous() : block.next();
+        line = step < 0 && block.isValid() ? block.layout()->lineCount() - 1 : 0;
+    }
+    return {block, line};
+}
+
+} // namespace
+
+// Where a walking key moves the mark from the character at from; from itself where it cannot move. Lines are the
+// drawn lines, so the walk follows what the player sees even where a long line wraps.
+int RichTextField::walkTarget(int from, int key) const
+{
+    const auto isCharacter = [this](int pos) {
+        return pos >= 0 && pos < length() && !isLineBreak(document()->characterAt(pos));
+    };
+    if (key == Qt::Key_Left || key == Qt::Key_Right) {
+        const int step = key == Qt::Key_Left ? -1 : 1;
+        int pos = from + step;
+        while (pos >= 0 && pos < length() && !isCharacter(pos))
+            pos += step;
+        return isCharacter(pos) ? pos : from;
+    }
+    const QTextBlock block = document()->findBlock(from);
+    const QTextLayout *layout = block.layout();
+    const QTextLine here = layout->lineForTextPosition(from - block.position());
+    if (!here.isValid())
+        return from;
+    if (key == Qt::Key_Home)
+        return block.position() + here.textStart();
+    if (key == Qt::Key_End)
+        return block.position() + here.textStart() + here.textLength() - 1;
+    // Up and Down: the character of the next line with characters that lies nearest below or above the marked one.
+    const int step = key == Qt::Key_Up ? -1 : 1;
+    const qreal x = characterRect(from).center().x();
+    for (auto at = neighbourLine(block, here.lineNumber(), step); at.first.isValid();
+         at = neighbourLine(at.first, at.second, step)) {
+        const QTextBlock &other = at.first;
+        const QTextLine line = other.layout()->lineAt(at.second);
+        int nearest = -1;
+        qreal nearestDistance = 0;
+        for (int k = line.textStart(); k < line.textStart() + line.textLength(); ++k) {
+            const QRectF box = characterRect(other.position() + k);
+            const qreal distance = x < box.left() ? box.left() - x : x >= box.right() ? x - box.right() : 0;
+            if (nearest < 0 || distance < nearestDistance) {
+                nearest = other.position() + k;
+                nearestDistance = distance;
+            }
+        }
+        if (nearest >= 0)
+            return nearest;
+    }
+    return from;
+}
+
+// The box of the character at pos in viewport coordinates, as wide as the caret places on either side of it.
+QRectF RichTextField::characterRect(int pos) const
+{
+    const QTextBlock block = document()->findBlock(pos);
+    if (!block.isValid())
+        return {};
+    const QTextLayout *layout = block.layout();
+    const int k = pos - block.position();
+    const QTextLine line = layout->lineForTextPosition(k);
+    if (!line.isValid())
+        return {};
+    const QPointF origin = layout->position() - QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const qreal left = line.cursorToX(k);
+    const qreal right = line.cursorToX(k + 1);
+    return QRectF(origin.x() + left, origin.y() + line.y(), right - left, line.height());
 }
 
 void RichTextField::addContextAction(QAction *action)

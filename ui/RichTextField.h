@@ -89,6 +89,14 @@ public:
     // formattedChars() still reads the character itself.
     void boxInvisibleCharacters(const QList<QChar> &characters, const QColor &background, qreal minWidth = 10);
 
+    // Lets the keyboard walk a read-only field's characters, one marked at a time: the arrow keys, Home and End move
+    // the mark, Enter or Space choose the marked character (characterChosen). The mark is a one-character selection
+    // drawn with a frame; like any selection here it shows only while the field has the focus, and the field's
+    // first focus marks its first character.
+    void setCharacterWalk(const QColor &markFrame);
+    // The marked character's position, or -1.
+    int markedCharacter() const;
+
     // Actions offered below the standard entries of the field's context menu.
     void addContextAction(QAction *action);
 
@@ -100,11 +108,15 @@ signals:
     void mouseDown(Qt::MouseButton button, QPoint pos);
     // An insertion or typing left out characters because of the length limit.
     void limitReached();
+    // Enter or Space on the marked character; see setCharacterWalk().
+    void characterChosen(int pos);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -119,12 +131,17 @@ private:
     void changeFormat(const std::function<void(QTextCharFormat &)> &change);
     int roomFor(int selected) const;
     QString fitTyped(const QString &typed, int selected);
+    bool walkKey(const QKeyEvent &event);
+    int walkTarget(int from, int key) const;
+    QRectF characterRect(int pos) const;
 
     QTextCharFormat m_defaultFormat;
     int m_maxLength = -1;
     bool m_typingFormatSet = false;
     QList<QAction *> m_contextActions;
     BoxedCharacterHandler *m_boxedCharacters = nullptr;
+    bool m_walk = false;
+    QColor m_markFrame;
 };
 
 composition::TColor toTColor(const QTextCharFormat &format);
