@@ -309,7 +309,6 @@ void TForm1::setupNames()
     // The keys are all a player without a mouse needs to know about the palette.
     RichEdit3->setAccessibleDescription(
         u"Pfeiltasten, Pos1 und Ende wählen ein Zeichen; Eingabe oder Leertaste fügt es in die Vorschau ein"_s);
-    Label1->setAccessibleName(u"Zeichenzahl"_s);
 }
 
 void TForm1::FormCreate() { InsertPos = 0; }

@@ -564,7 +564,10 @@ void RichTextField::focusInEvent(QFocusEvent *event)
     QTextEdit::focusInEvent(event);
     if (!m_walk)
         return;
-    if (markedCharacter() < 0) {
+    // The first focus starts the walk at the beginning, even where a press has already selected a character; from
+    // then on the mark stays where the player left it.
+    if (!m_walkStarted || markedCharacter() < 0) {
+        m_walkStarted = true;
         int first = 0;
         while (first < length() && isLineBreak(document()->characterAt(first)))
             ++first;

@@ -91,8 +91,8 @@ public:
 
     // Lets the keyboard walk a read-only field's characters, one marked at a time: the arrow keys, Home and End move
     // the mark, Enter or Space choose the marked character (characterChosen). The mark is a one-character selection
-    // drawn with a frame; like any selection here it shows only while the field has the focus, and the field's
-    // first focus marks its first character.
+    // drawn with a frame; like any selection here it shows only while the field has the focus. The field's first
+    // focus marks its first character.
     void setCharacterWalk(const QColor &markFrame);
     // The marked character's position, or -1.
     int markedCharacter() const;
@@ -141,6 +141,7 @@ private:
     QList<QAction *> m_contextActions;
     BoxedCharacterHandler *m_boxedCharacters = nullptr;
     bool m_walk = false;
+    bool m_walkStarted = false;
     QColor m_markFrame;
 };
 

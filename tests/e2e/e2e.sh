@@ -52,6 +52,7 @@ button_gruen=(188 580)
 button_blau=(260 580)
 button_fett=(332 580)
 button_kursiv=(404 580)
+copy_note=(376 218 97 17)   # Label2 x y w h: the word after "C", on the black ground under the strip's end
 client_width=536
 client_height=598
 
@@ -137,6 +138,12 @@ check_code() { # name expected
     else
         not_ok "$1" "expected: $(show "$2")" "clipboard: $(show "$(cat "$work/clip")")"
     fi
+}
+
+# The brightest channel of a client rectangle on a fresh screenshot, 0 to 255: 0 when all of it is black.
+brightest() { # client-x client-y width height
+    import -window root "$work/note.png"
+    convert "$work/note.png" -crop "$3x$4+$((origin_x + $1))+$((origin_y + $2))" +repage -format "%[fx:int(255*maxima)]" info:
 }
 
 pixel() { # client-x client-y -> "R G B"
@@ -336,6 +343,60 @@ if [ -n "$peer" ]; then
             "expected: $expected" "pasted:   $pasted" "formats: $(wine "$peer" formats 2>/dev/null | tr -d '\r' | tr '\n' ' ')"
     fi
 fi
+
+# --- 8: a whole banner from the keyboard -------------------------------------------------------------------
+
+clear_preview
+own_text clipboard "keep-before-keys"
+# From the preview past "Generiere Bannercode" and the output field into the palette, whose mark starts on its
+# first character; then down to line 5, whose last character is "A".
+key Tab Tab Tab Down Down Down Down End Return Left space
+sleep 0.3
+clip_now=$(read_selection clipboard)
+if [ "$clip_now" = "keep-before-keys" ]; then
+    ok "inserting from the palette by keys leaves the clipboard alone"
+else
+    not_ok "inserting from the palette by keys leaves the clipboard alone" "clipboard: $(show "$clip_now")"
+fi
+# The shortcuts act from the palette, where the focus stays.
+key ctrl+2 ctrl+b ctrl+Return ctrl+shift+c
+check_code "palette A and B by keys, ctrl+2 and ctrl+b on B, ctrl+Return, ctrl+shift+c give ~kA~r~BB" "~kA~r~BB"
+
+note_seen=0
+for _ in $(seq 10); do
+    if [ "$(brightest "${copy_note[@]}")" -gt 100 ]; then
+        note_seen=1
+        break
+    fi
+    sleep 0.1
+done
+if [ "$note_seen" -eq 1 ]; then
+    ok "a word appears under C after copying"
+else
+    not_ok "a word appears under C after copying" "the area ${copy_note[*]} stayed black"
+fi
+note_gone=0
+for _ in $(seq 50); do
+    if [ "$(brightest "${copy_note[@]}")" -eq 0 ]; then
+        note_gone=1
+        break
+    fi
+    sleep 0.1
+done
+if [ "$note_gone" -eq 1 ]; then
+    ok "the word under C goes again"
+else
+    not_ok "the word under C goes again" "the area ${copy_note[*]} is still lit after 5 s"
+fi
+
+# Back into the preview, where a text field could claim Ctrl keys for itself; keypad Enter generates too.
+key shift+Tab shift+Tab shift+Tab ctrl+u ctrl+KP_Enter
+own_text clipboard "marker-before-copy"
+key ctrl+shift+c
+check_code "then from the preview ctrl+u, ctrl+keypad Enter and ctrl+shift+c give ~kA~r~B~UB" "~kA~r~B~UB"
+xdotool type --delay 50 "x"
+key ctrl+Return ctrl+shift+c
+check_code "the focus stayed in the preview: typing x after the shortcuts gives ~kA~r~B~UBx" "~kA~r~B~UBx"
 
 if ! app_alive; then
     not_ok "the program is still running at the end" "$(tail -n 20 "$work/program.log")"

@@ -143,7 +143,9 @@ void TestKeyboard::press(const Keys &keys)
 
 void TestKeyboard::tabReachesPaletteAndMarksFirstCharacter()
 {
-    QCOMPARE(palette()->markedCharacter(), -1);
+    // A press has already selected "A"; the walk still starts at the palette's first character.
+    QTest::mouseClick(palette()->viewport(), Qt::LeftButton, {}, charBox(positionOf('A')).center());
+    QCOMPARE(m_form->RichEdit1->toPlainText(), u"A"_s);
     focusPalette();
     QCOMPARE(palette()->markedCharacter(), 0);
     QCOMPARE(markedByte(), 0xFF);
@@ -157,7 +159,7 @@ void TestKeyboard::tabReachesPaletteAndMarksFirstCharacter()
     QCOMPARE(markedByte(), 0xFD);
     QTest::keyClick(palette(), Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), m_form->RichEdit2);
-    QCOMPARE(m_form->RichEdit1->length(), 0);
+    QCOMPARE(m_form->RichEdit1->toPlainText(), u"A"_s);
 }
 
 void TestKeyboard::walkAlongLines_data()
@@ -477,7 +479,6 @@ void TestKeyboard::namesAndTooltips_data()
     QTest::newRow("output") << u"RichEdit2"_s << u"Bannercode"_s << QString();
     QTest::newRow("palette") << u"RichEdit3"_s << u"Zeichentabelle"_s << QString();
     QTest::newRow("title picture") << u"Image1"_s << u"Titelbild"_s << QString();
-    QTest::newRow("counter") << u"Label1"_s << u"Zeichenzahl"_s << QString();
     QTest::newRow("SCHWARZ") << u"BitBtn2"_s << u"Schwarz"_s << u"Strg+1"_s;
     QTest::newRow("ROT") << u"BitBtn1"_s << u"Rot"_s << u"Strg+2"_s;
     QTest::newRow("GRÜN") << u"BitBtn3"_s << u"Grün"_s << u"Strg+3"_s;
