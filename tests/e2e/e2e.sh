@@ -349,8 +349,9 @@ fi
 clear_preview
 own_text clipboard "keep-before-keys"
 # From the preview past "Generiere Bannercode" and the output field into the palette, whose mark starts on its
-# first character; then down to line 5, whose last character is "A".
-key Tab Tab Tab Down Down Down Down End Return Left space
+# first character; then down to line 5, whose last character is "A". Each shortcut acts on the character just
+# inserted, from the palette, where the focus stays.
+key Tab Tab Tab Down Down Down Down End Return ctrl+3 Left space
 sleep 0.3
 clip_now=$(read_selection clipboard)
 if [ "$clip_now" = "keep-before-keys" ]; then
@@ -358,9 +359,9 @@ if [ "$clip_now" = "keep-before-keys" ]; then
 else
     not_ok "inserting from the palette by keys leaves the clipboard alone" "clipboard: $(show "$clip_now")"
 fi
-# The shortcuts act from the palette, where the focus stays.
 key ctrl+2 ctrl+b ctrl+Return ctrl+shift+c
-check_code "palette A and B by keys, ctrl+2 and ctrl+b on B, ctrl+Return, ctrl+shift+c give ~kA~r~BB" "~kA~r~BB"
+check_code "palette A by keys, ctrl+3, palette B by keys, ctrl+2, ctrl+b, ctrl+Return, ctrl+shift+c give ~gA~r~BB" \
+    "~gA~r~BB"
 
 note_seen=0
 for _ in $(seq 10); do
@@ -393,10 +394,10 @@ fi
 key shift+Tab shift+Tab shift+Tab ctrl+u ctrl+KP_Enter
 own_text clipboard "marker-before-copy"
 key ctrl+shift+c
-check_code "then from the preview ctrl+u, ctrl+keypad Enter and ctrl+shift+c give ~kA~r~B~UB" "~kA~r~B~UB"
+check_code "then from the preview ctrl+u, ctrl+keypad Enter and ctrl+shift+c give ~gA~r~B~UB" "~gA~r~B~UB"
 xdotool type --delay 50 "x"
 key ctrl+Return ctrl+shift+c
-check_code "the focus stayed in the preview: typing x after the shortcuts gives ~kA~r~B~UBx" "~kA~r~B~UBx"
+check_code "the focus stayed in the preview: typing x after the shortcuts gives ~gA~r~B~UBx" "~gA~r~B~UBx"
 
 if ! app_alive; then
     not_ok "the program is still running at the end" "$(tail -n 20 "$work/program.log")"
