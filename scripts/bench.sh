@@ -31,7 +31,7 @@ STARTUP_LAUNCHER=wine STARTUP_LABEL=windows-startup bash bench/startup.sh build-
     build-windows-cross/bin/bare_qt.exe "$build/bench/startup_probe" 10
 
 echo "== Fuzzer (the whole libFuzzer loop over the RTF reader with ASan and UBSan, 20 s from the seed corpus)"
-# A fresh corpus each time, so that every run starts from the same inputs; the rate is of the machine as it is loaded.
 bash scripts/setup.sh fuzz
+# A fresh corpus each time, so that every run starts from the same inputs; the rate is of the machine as it is loaded.
 rm -rf build-bench-fuzz/fuzz-corpus
 FUZZ_SECONDS=20 bash scripts/fuzz.sh build-bench-fuzz | grep '^Fuzzer executions per second'
