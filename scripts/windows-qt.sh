@@ -18,7 +18,7 @@ upstream=${upstream%%-*}
 options=(
     -release -opensource -confirm-license -strip
     -nomake tests -nomake examples
-    -no-opengl -no-dbus -no-feature-vulkan -no-feature-direct2d
+    -no-opengl -no-dbus -no-feature-vulkan -no-feature-direct2d -no-feature-directwrite3
     -no-feature-sql -no-feature-printsupport -no-feature-concurrent -no-feature-xml
     -no-feature-tabletevent -no-feature-openssl -no-feature-jpeg
     -qt-zlib -qt-libpng -qt-freetype -qt-harfbuzz -qt-pcre
