@@ -90,7 +90,9 @@ TForm1::TForm1(QWidget *parent)
     m_client->setFixedSize(536, 598);
     setCentralWidget(m_client);
 
-    Hilfe1 = menuBar()->addAction(u"Hilfe"_s);
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(u"MainMenu1"_s);
+    Hilfe1 = MainMenu1->addAction(u"Hilfe"_s);
     Hilfe1->setObjectName(u"Hilfe1"_s);
 
     setupControls();
@@ -153,6 +155,9 @@ void TForm1::setupControls()
     RichEdit2->setObjectName(u"RichEdit2"_s);
     RichEdit2->setGeometry(22, 187, 434, 20);
     RichEdit2->setDefaultFormat(fieldFont, composition::kBlack);
+    // Twenty pixels hold the frame and one 11-point line only without a margin above and below the line; with one,
+    // the field scrolls the line by a pixel to show the caret.
+    RichEdit2->setTextMargins(1, 0);
     RichEdit2->setReadOnly(true);
     RichEdit2->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     RichEdit2->setFocusPolicy(Qt::StrongFocus);
@@ -313,7 +318,7 @@ void TForm1::setupNames()
 
 void TForm1::FormCreate() { InsertPos = 0; }
 
-void TForm1::RichEdit1MouseDown() { InsertPos = RichEdit1->selectionStart(); }
+void TForm1::RichEdit1MouseDown() { InsertPos = RichEdit1->pressPosition(); }
 
 void TForm1::RichEdit1Change()
 {

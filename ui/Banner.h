@@ -7,6 +7,7 @@
 
 class QAction;
 class QLabel;
+class QMenuBar;
 class QPushButton;
 class QTimer;
 class TForm2;
@@ -46,6 +47,7 @@ public:
     QPushButton *Button2;
     QLabel *Label1;
     QLabel *Label2;
+    QMenuBar *MainMenu1;
     QAction *Hilfe1;
     QAction *BannercodeEinfuegen1;
 

@@ -19,6 +19,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextFrame>
 #include <QTextLayout>
 #include <algorithm>
 #include <climits>
@@ -46,6 +47,8 @@ bool isLineBreak(QChar c)
 unsigned char toByte(char32_t codePoint) { return composition::fromUnicode(codePoint); }
 
 QString toQString(const std::string &bytes) { return QString::fromStdString(composition::utf8FromCp1252(bytes)); }
+
+void applyColor(QTextCharFormat &format, TColor color);
 
 // Maps typed text to what the field can hold; characters outside Windows-1252 become '?'.
 QString to1252Text(const QString &text)
@@ -132,7 +135,7 @@ void RichTextField::setDefaultFormat(const QFont &font, TColor color)
     document()->setDefaultFont(font);
     m_defaultFormat = QTextCharFormat();
     m_defaultFormat.setFont(font, QTextCharFormat::FontPropertiesAll);
-    m_defaultFormat.setForeground(toQColor(color));
+    applyColor(m_defaultFormat, color);
     if (length() == 0) {
         QTextCursor(document()).setBlockCharFormat(m_defaultFormat);
         setCurrentCharFormat(m_defaultFormat);
@@ -140,6 +143,16 @@ void RichTextField::setDefaultFormat(const QFont &font, TColor color)
 }
 
 void RichTextField::setMaxLength(int maxLength) { m_maxLength = maxLength; }
+
+void RichTextField::setTextMargins(qreal horizontal, qreal vertical)
+{
+    QTextFrameFormat format = document()->rootFrame()->frameFormat();
+    format.setLeftMargin(horizontal);
+    format.setRightMargin(horizontal);
+    format.setTopMargin(vertical);
+    format.setBottomMargin(vertical);
+    document()->rootFrame()->setFrameFormat(format);
+}
 
 int RichTextField::length() const { return document()->characterCount() - 1; }
 
@@ -465,13 +478,22 @@ void RichTextField::inputMethodEvent(QInputMethodEvent *event)
 
 void RichTextField::mousePressEvent(QMouseEvent *event)
 {
+    const QTextCursor before = textCursor();
+    const int pointed = cursorForPosition(event->position().toPoint()).position();
     QTextEdit::mousePressEvent(event);
+    const QTextCursor after = textCursor();
+    // Qt moves the caret on the release when a left press lands inside the selection, in case a drag follows.
+    const bool dragMayFollow = event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier) &&
+                               after.hasSelection() && after == before && pointed >= after.selectionStart() &&
+                               pointed <= after.selectionEnd();
+    m_pressPosition = dragMayFollow ? pointed : after.selectionStart();
     emit mouseDown(event->button(), event->position().toPoint());
 }
 
 void RichTextField::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QTextEdit::mouseDoubleClickEvent(event);
+    m_pressPosition = selectionStart();
     emit mouseDown(event->button(), event->position().toPoint());
 }
 

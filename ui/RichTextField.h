@@ -59,6 +59,12 @@ public:
     void setCaret(int pos);
     void setSelectionLength(int length);
     void setSelection(int start, int length);
+    // Where the latest mouse press put the caret. A left press inside a selection keeps the selection until the
+    // release, so that it can be dragged, yet it stands for the boundary nearest the pointer all the same.
+    int pressPosition() const { return m_pressPosition; }
+
+    // Space between the frame and the text, left and right, and above and below.
+    void setTextMargins(qreal horizontal, qreal vertical);
 
     composition::TColor selectionColor() const;
     composition::TFontStyles selectionStyle() const;
@@ -137,6 +143,7 @@ private:
 
     QTextCharFormat m_defaultFormat;
     int m_maxLength = -1;
+    int m_pressPosition = 0;
     bool m_typingFormatSet = false;
     QList<QAction *> m_contextActions;
     BoxedCharacterHandler *m_boxedCharacters = nullptr;

@@ -1,10 +1,11 @@
 #include "ui/Unit2.h"
 
+#include "composition/Types.h"
 #include "ui/Fonts.h"
+#include "ui/RichTextField.h"
 
 #include <QIcon>
 #include <QStringList>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -30,9 +31,13 @@ TForm2::TForm2(QWidget *parent)
     move(kOuterPosition);
     resize(kOuterSize);
 
-    RichEdit1 = new QTextEdit(this);
+    RichEdit1 = new ui::RichTextField(this);
     RichEdit1->setObjectName(u"RichEdit1"_s);
-    RichEdit1->setFont(ui::timesNewRoman(15));
+    RichEdit1->setDefaultFormat(ui::timesNewRoman(15), composition::clWindowText);
+    // A field for reading and notes, not a banner: Tab types a tab, and frame and margin are the toolkit's own.
+    RichEdit1->setTabChangesFocus(false);
+    RichEdit1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    RichEdit1->setTextMargins(4, 4);
     RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
     RichEdit1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     // The text is longer than the window; unlike a fixed field it has to scroll to be read to the end.

@@ -2,10 +2,14 @@
 
 #include <QWidget>
 
-class QTextEdit;
+namespace ui {
+class RichTextField;
+}
 
-// The help window: a plain text field with the usage notes. It is created once and kept for the whole run, so the
-// player's own notes in it survive closing and reopening.
+// The help window: a text field with the usage notes. It is created once and kept for the whole run, so the player's
+// own notes in it survive closing and reopening. The field is the program's own rich-text field, so that whatever is
+// pasted or dropped into it is read as the preview reads it: characters with their colours and styles, and nothing
+// that makes the program open a file.
 class TForm2 final : public QWidget
 {
     Q_OBJECT
@@ -13,7 +17,7 @@ class TForm2 final : public QWidget
 public:
     explicit TForm2(QWidget *parent = nullptr);
 
-    QTextEdit *RichEdit1 = nullptr;
+    ui::RichTextField *RichEdit1 = nullptr;
 
     // The help text as it is shown, one paragraph per line.
     static QString helpText();

@@ -14,9 +14,11 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,8 @@ private slots:
 
     void typedTextIsCodedAndCopied();
     void regeneratingReplacesCode();
+    void outputShowsItsLineWithoutScrolling_data();
+    void outputShowsItsLineWithoutScrolling();
     void counter_data();
     void counter();
     void counterTooltip();
@@ -156,6 +160,8 @@ void TestBanner::window()
     QVERIFY(!m_form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(m_form->pos(), QPoint(192, 107));
 
+    QCOMPARE(m_form->MainMenu1, m_form->menuBar());
+    QCOMPARE(m_form->menuBar()->objectName(), u"MainMenu1"_s);
     const QList<QAction *> actions = m_form->menuBar()->actions();
     QCOMPARE(actions.size(), 1);
     QCOMPARE(actions.front(), m_form->Hilfe1);
@@ -337,6 +343,37 @@ void TestBanner::regeneratingReplacesCode()
     QTest::keyClicks(m_form->RichEdit1, u"d"_s);
     generate();
     QCOMPARE(code(), u"~kabcd"_s);
+}
+
+void TestBanner::outputShowsItsLineWithoutScrolling_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("short code") << u"Wgj"_s;
+    // Wider than the field: it wraps, and the first line is the one shown.
+    QTest::newRow("code over several lines") << u"Wgj "_s.repeated(30);
+}
+
+void TestBanner::outputShowsItsLineWithoutScrolling()
+{
+    QFETCH(QString, typed);
+    ui::RichTextField *output = m_form->RichEdit2;
+    QTest::keyClicks(m_form->RichEdit1, typed);
+    for (int pass = 0; pass < 2; ++pass) {
+        // Once after generating, once after "C" has selected all of it and put the caret back at the start.
+        if (pass == 0)
+            generate();
+        else
+            QTest::mouseClick(m_form->Button2, Qt::LeftButton);
+        QCOMPARE(output->verticalScrollBar()->value(), 0);
+        const QTextLayout *layout = output->document()->firstBlock().layout();
+        const QRectF line = layout->lineAt(0).rect().translated(layout->position());
+        QVERIFY2(line.top() >= 0 && line.bottom() <= output->viewport()->height(),
+                 qPrintable(u"line %1..%2 in a viewport %3 high"_s.arg(line.top())
+                                .arg(line.bottom())
+                                .arg(output->viewport()->height())));
+        QVERIFY(line.left() >= 1);
+        QVERIFY(output->frameWidth() >= 1);
+    }
 }
 
 void TestBanner::counter_data()
@@ -612,24 +649,30 @@ void TestBanner::previewLengthLimit()
 
 void TestBanner::pressInPreviewSetsInsertPos_data()
 {
+    QTest::addColumn<int>("selectionLength");
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<bool>("doubleClick");
     QTest::addColumn<int>("expected");
-    // The preview holds "abc def" with the caret at 2; each press aims at the boundary before "e".
-    QTest::newRow("left press moves the caret") << Qt::LeftButton << false << 5;
-    QTest::newRow("right press leaves the caret") << Qt::RightButton << false << 2;
-    QTest::newRow("double-click selects the word") << Qt::LeftButton << true << 4;
+    // The preview holds "abc def" with the caret at 2, or "c def" selected from there; each press aims at the
+    // boundary before "e".
+    QTest::newRow("left press moves the caret") << 0 << Qt::LeftButton << false << 5;
+    QTest::newRow("right press leaves the caret") << 0 << Qt::RightButton << false << 2;
+    QTest::newRow("double-click selects the word") << 0 << Qt::LeftButton << true << 4;
+    // Qt keeps the selection until the release, in case it is dragged; the press counts at the pointer all the same.
+    QTest::newRow("left press inside a selection") << 5 << Qt::LeftButton << false << 5;
+    QTest::newRow("right press inside a selection") << 5 << Qt::RightButton << false << 2;
 }
 
 void TestBanner::pressInPreviewSetsInsertPos()
 {
+    QFETCH(int, selectionLength);
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, doubleClick);
     QFETCH(int, expected);
 
     ui::RichTextField *field = m_form->RichEdit1;
     QTest::keyClicks(field, u"abc def"_s);
-    field->setCaret(2);
+    field->setSelection(2, selectionLength);
     m_form->InsertPos = -7;
     const QPoint at = previewPointAt(5);
     QTest::mousePress(field->viewport(), button, {}, at);

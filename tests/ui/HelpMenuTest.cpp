@@ -1,5 +1,6 @@
 #include "ui/Banner.h"
 #include "ui/Fonts.h"
+#include "ui/RichTextField.h"
 #include "ui/Unit2.h"
 
 #include <QAction>

@@ -72,6 +72,7 @@ private slots:
     void buttonActsOnPickedCharacter_data();
     void buttonActsOnPickedCharacter();
     void buttonFollowsPickAfterHome();
+    void buttonActsBeforeAClickInsideASelection();
     void buttonWithoutTargetChangesNothing_data();
     void buttonWithoutTargetChangesNothing();
     void colourButtonOnSelection_data();
@@ -363,6 +364,28 @@ void TestPaletteButtons::buttonFollowsPickAfterHome()
     QCOMPARE(m_form->InsertPos, 1);
     click(u"BitBtn1"_s);
     QCOMPARE(code(), u"~rC~kAB"_s);
+}
+
+// Qt moves the caret only on the release of a press inside a selection, so that the selection can still be dragged.
+void TestPaletteButtons::buttonActsBeforeAClickInsideASelection()
+{
+    ui::RichTextField *preview = m_form->RichEdit1;
+    QTest::keyClicks(preview, u"abcdefgh"_s);
+    QTest::keyClick(preview, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(preview->selectionLength(), 8);
+    QTextCursor between(preview->document());
+    between.setPosition(4);
+    const QPoint at = preview->cursorRect(between).center();
+
+    QTest::mousePress(preview->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(m_form->InsertPos, 4);
+    QCOMPARE(preview->selectionLength(), 8);
+    QTest::mouseRelease(preview->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(preview->selectionStart(), 4);
+    QCOMPARE(preview->selectionLength(), 0);
+
+    click(u"BitBtn1"_s);
+    QCOMPARE(code(), u"~kabc~rd~kefgh"_s);
 }
 
 void TestPaletteButtons::buttonWithoutTargetChangesNothing_data()

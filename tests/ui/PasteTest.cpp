@@ -5,12 +5,14 @@
 #include "ui/Banner.h"
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
+#include "ui/Unit2.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -27,6 +29,7 @@
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -108,6 +111,19 @@ void paste(ui::RichTextField *field, QMimeData *mime)
 {
     QGuiApplication::clipboard()->setMimeData(mime);
     field->paste();
+}
+
+// The events of another program's drag that ends over the field.
+void drop(QTextEdit *field, QMimeData *mime)
+{
+    const std::unique_ptr<QMimeData> owned(mime);
+    const QPoint at = field->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field->viewport(), &move);
+    QDropEvent event(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field->viewport(), &event);
 }
 
 // Opening a FIFO for reading blocks until a writer comes. A non-blocking open for writing succeeds exactly while
@@ -397,35 +413,59 @@ void TestPaste::richestFormWins()
 
 void TestPaste::resourcesAreNeverLoaded_data()
 {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("dropped");
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("text");
     // Whether a plain QTextDocument, laid out and painted, opens the file: proof that the watch sees a load.
     QTest::addColumn<bool>("qtAloneOpens");
 
+    struct Row
+    {
+        const char *name;
+        QString html;
+        QString text;
+        bool qtAloneOpens;
+    };
     // {dir} is a folder of FIFOs, {port} a listening local server.
-    QTest::newRow("img, absolute file URL") << u"<p>a<img src=\"file://{dir}/image.png\">b</p>"_s << u"ab"_s << true;
-    QTest::newRow("img, absolute path") << u"<p>a<img src=\"{dir}/image.png\">b</p>"_s << u"ab"_s << true;
-    QTest::newRow("img, relative path") << u"<p>a<img src=\"relative.png\">b</p>"_s << u"ab"_s << true;
-    QTest::newRow("img, sized") << u"<p>a<img src=\"{dir}/image.png\" width=4 height=4>b</p>"_s << u"ab"_s << true;
-    QTest::newRow("link stylesheet")
-        << u"<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"file://{dir}/style.css\"></head>"
-           "<body>ab</body></html>"_s
-        << u"ab"_s << true;
-    QTest::newRow("style @import") << u"<html><head><style>@import url(file://{dir}/style.css);</style></head>"
-                                      "<body>ab</body></html>"_s
-                                   << u"ab"_s << true;
-    QTest::newRow("CSS background image")
-        << u"<p style=\"background-image: url(file://{dir}/image.png)\">ab</p>"_s << u"ab"_s << true;
-    QTest::newRow("body background") << u"<body background=\"{dir}/image.png\">ab</body>"_s << u"ab"_s << true;
-    QTest::newRow("remote img") << u"<p>a<img src=\"http://127.0.0.1:{port}/x.png\">b</p>"_s << u"ab"_s << false;
-    QTest::newRow("remote stylesheet")
-        << u"<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"http://127.0.0.1:{port}/x.css\">"
-           "<style>@import url(http://127.0.0.1:{port}/y.css);</style></head><body>ab</body></html>"_s
-        << u"ab"_s << false;
+    const Row rows[] = {
+        {"img, absolute file URL", u"<p>a<img src=\"file://{dir}/image.png\">b</p>"_s, u"ab"_s, true},
+        {"img, absolute path", u"<p>a<img src=\"{dir}/image.png\">b</p>"_s, u"ab"_s, true},
+        {"img, relative path", u"<p>a<img src=\"relative.png\">b</p>"_s, u"ab"_s, true},
+        {"img, sized", u"<p>a<img src=\"{dir}/image.png\" width=4 height=4>b</p>"_s, u"ab"_s, true},
+        {"link stylesheet",
+         u"<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"file://{dir}/style.css\"></head>"
+         "<body>ab</body></html>"_s,
+         u"ab"_s, true},
+        {"style @import",
+         u"<html><head><style>@import url(file://{dir}/style.css);</style></head><body>ab</body></html>"_s, u"ab"_s,
+         true},
+        {"CSS background image", u"<p style=\"background-image: url(file://{dir}/image.png)\">ab</p>"_s, u"ab"_s, true},
+        {"body background", u"<body background=\"{dir}/image.png\">ab</body>"_s, u"ab"_s, true},
+        {"remote img", u"<p>a<img src=\"http://127.0.0.1:{port}/x.png\">b</p>"_s, u"ab"_s, false},
+        {"remote stylesheet",
+         u"<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"http://127.0.0.1:{port}/x.css\">"
+         "<style>@import url(http://127.0.0.1:{port}/y.css);</style></head><body>ab</body></html>"_s,
+         u"ab"_s, false},
+    };
+    // The help window's field is editable and takes rich text too, by paste and by drop.
+    const struct
+    {
+        const char *name;
+        QString field;
+        bool dropped;
+    } ways[] = {
+        {"preview", u"preview"_s, false}, {"help, pasted", u"help"_s, false}, {"help, dropped", u"help"_s, true}};
+    for (const auto &way : ways)
+        for (const Row &row : rows)
+            QTest::addRow("%s: %s", way.name, row.name)
+                << way.field << way.dropped << row.html << row.text << row.qtAloneOpens;
 }
 
 void TestPaste::resourcesAreNeverLoaded()
 {
+    QFETCH(QString, field);
+    QFETCH(bool, dropped);
     QFETCH(QString, html);
     QFETCH(QString, text);
     QFETCH(bool, qtAloneOpens);
@@ -445,15 +485,27 @@ void TestPaste::resourcesAreNeverLoaded()
     QVERIFY(server.listen(QHostAddress::LocalHost));
     html.replace(u"{dir}"_s, dir.path()).replace(u"{port}"_s, QString::number(server.serverPort()));
 
+    std::unique_ptr<TForm2> help;
+    ui::RichTextField *target = m_form->RichEdit1;
+    if (field == u"help"_s) {
+        help = std::make_unique<TForm2>();
+        help->show();
+        QVERIFY(QTest::qWaitForWindowExposed(help.get()));
+        target = help->RichEdit1;
+        target->clear();
+    }
     {
         FifoWatch watch(fifos);
-        paste(m_form->RichEdit1, htmlMime(html));
-        // Painting the preview is where an image in the document would be loaded.
-        m_form->RichEdit1->viewport()->repaint();
+        if (dropped)
+            drop(target, htmlMime(html));
+        else
+            paste(target, htmlMime(html));
+        // Painting the field is where an image in the document would be loaded.
+        target->viewport()->repaint();
         QTest::qWait(50);
         QCOMPARE(watch.stop(), QStringList());
     }
-    QCOMPARE(textOf(allChars(m_form->RichEdit1)), text);
+    QCOMPARE(textOf(allChars(target)), text);
     QVERIFY(!server.hasPendingConnections());
     QVERIFY(!server.waitForNewConnection(100));
 

@@ -1,6 +1,7 @@
 #include "ui/Unit2.h"
 
 #include "ui/Fonts.h"
+#include "ui/RichTextField.h"
 
 #include <QApplication>
 #include <QPointer>
