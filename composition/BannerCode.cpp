@@ -1,5 +1,7 @@
 #include "composition/BannerCode.h"
 
+#include "composition/PlainText.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -60,18 +62,6 @@ void styleStep(std::string &out, CodeState &state, TFontStyles wanted)
     state.styles = wanted;
 }
 
-std::optional<unsigned char> lineBreakAt(std::string_view code, std::size_t &i)
-{
-    if (code[i] == '\r') {
-        if (i + 1 < code.size() && code[i + 1] == '\n')
-            ++i;
-        return kLineBreak;
-    }
-    if (code[i] == '\n')
-        return kLineBreak;
-    return std::nullopt;
-}
-
 // Applies the code whose letter is given; false when the letter starts no code.
 bool applyCode(char letter, TColor &colour, TFontStyles &styles)
 {
@@ -125,23 +115,6 @@ BannerCode generateBannerCode(std::span<const FormattedChar> chars)
     return result;
 }
 
-void appendPlainChar(std::string &text, unsigned char ch)
-{
-    if (ch == kLineBreak)
-        text += "\r\n";
-    else
-        text += char(ch);
-}
-
-std::string plainText(std::span<const FormattedChar> chars)
-{
-    std::string text;
-    text.reserve(chars.size());
-    for (const FormattedChar &fc : chars)
-        appendPlainChar(text, fc.ch);
-    return text;
-}
-
 std::vector<FormattedChar> decodeBannerCode(std::string_view code)
 {
     std::vector<FormattedChar> chars;
@@ -152,8 +125,12 @@ std::vector<FormattedChar> decodeBannerCode(std::string_view code)
             ++i;
             continue;
         }
-        const auto lineBreak = lineBreakAt(code, i);
-        chars.push_back({lineBreak ? *lineBreak : static_cast<unsigned char>(code[i]), colour, styles});
+        if (const std::size_t breakLength = lineBreakAt(code, i)) {
+            chars.push_back({kLineBreak, colour, styles});
+            i += breakLength - 1;
+            continue;
+        }
+        chars.push_back({static_cast<unsigned char>(code[i]), colour, styles});
     }
     return chars;
 }

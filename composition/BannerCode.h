@@ -21,13 +21,10 @@ struct BannerCode
 // there stays open.
 BannerCode generateBannerCode(std::span<const FormattedChar> chars);
 
-// The characters as plain text, the platform's way: CR LF for a line break.
-void appendPlainChar(std::string &text, unsigned char ch);
-std::string plainText(std::span<const FormattedChar> chars);
-
 // Reads a code back into characters. A tilde that starts no code stands for itself, so a text tilde directly
 // followed by one of the code letters k r g b B U I cannot be told from a code: the game has no escape either.
-// Text before the first colour code is black and regular. CR LF, a lone CR and a lone LF are each one line break.
+// Text before the first colour code is black and regular. Line breaks follow the plain-text rule of PlainText.h;
+// every other byte is taken as it is.
 std::vector<FormattedChar> decodeBannerCode(std::string_view code);
 
 } // namespace composition

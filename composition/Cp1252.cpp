@@ -71,22 +71,6 @@ bool isRepresentable(char32_t codePoint)
     return lookup(codePoint, byte);
 }
 
-bool isBannerByte(unsigned char byte)
-{
-    if (byte == '\t' || byte == '\n')
-        return true;
-    if (byte < 0x20)
-        return false;
-    return !(byte >= 0x80 && byte <= 0x9F && kHighControls[byte - 0x80] == 0);
-}
-
-bool isBannerCodePoint(char32_t codePoint)
-{
-    if (codePoint == U'\t')
-        return true;
-    return codePoint >= 0x20 && !(codePoint >= 0x80 && codePoint <= 0x9F);
-}
-
 std::string utf8FromCp1252(std::string_view bytes)
 {
     std::string out;
@@ -123,6 +107,10 @@ std::string cp1252FromUtf8(std::string_view utf8)
             }
             cp = (cp << 6) | (next & 0x3F);
         }
+        // An overlong form (C0 80 for NUL), a UTF-16 surrogate or a value past U+10FFFF is no character either.
+        constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kShortest[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+            valid = false;
         if (!valid) {
             out += char(kReplacement);
             ++i;

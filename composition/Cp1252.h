@@ -16,15 +16,8 @@ inline constexpr unsigned char kReplacement = '?';
 unsigned char fromUnicode(char32_t codePoint);
 bool isRepresentable(char32_t codePoint);
 
-// What a banner can hold, whichever way text arrives: every Windows-1252 character (the delete character too, which
-// the palette offers), the tab and the line break, but no other control character and none of the five bytes the
-// code page leaves undefined.
-bool isBannerByte(unsigned char byte);
-// The same for text from outside, before it is mapped: control characters, C1 ones included, carry nothing the game
-// could show. Line breaks are the caller's to handle.
-bool isBannerCodePoint(char32_t codePoint);
-
-// UTF-8 text in and out, for the places where bytes meet the toolkit or a test.
+// UTF-8 text in and out, for tests and tools that write Windows-1252 text as UTF-8. Anything that is not well-formed
+// UTF-8 (a stray or missing continuation byte, an overlong form, a surrogate) gives one '?' per byte.
 std::string utf8FromCp1252(std::string_view bytes);
 std::string cp1252FromUtf8(std::string_view utf8);
 

@@ -1,11 +1,13 @@
 #include "composition/RtfReader.h"
 
 #include "composition/Cp1252.h"
+#include "composition/PlainText.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace composition {
@@ -570,10 +572,11 @@ private:
                 finishColorEntry();
             return;
         }
-        if (!visible() || (byte < 0x20 && byte != '\t') || !isBannerByte(byte))
+        const std::optional<unsigned char> shown = bannerByte(toUnicode(byte));
+        if (!visible() || !shown)
             return;
         // Without a table for a foreign code page its upper half cannot be mapped; '?' is what a converter gives.
-        symbol(byte >= 0x80 && !isCp1252() ? kReplacement : byte);
+        symbol(byte >= 0x80 && !isCp1252() ? kReplacement : *shown);
     }
 
     void unicodeChar(std::int32_t value)
@@ -590,12 +593,12 @@ private:
             m_afterHighSurrogate = false;
             return;
         }
-        const unsigned char byte = unit < 0 || high || low ? kReplacement : fromUnicode(char32_t(unit));
-        if (!high && !low && !isBannerCodePoint(char32_t(unit))) {
+        const std::optional<unsigned char> byte = high || low ? kReplacement : bannerByte(char32_t(unit));
+        if (!byte) {
             m_afterHighSurrogate = false;
             return;
         }
-        symbol(byte);
+        symbol(*byte);
         m_afterHighSurrogate = high;
     }
 

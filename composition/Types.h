@@ -47,7 +47,6 @@ struct TFontStyles
 
     constexpr bool has(TFontStyle s) const { return (bits & s) != 0; }
     constexpr bool empty() const { return bits == 0; }
-    constexpr TFontStyles with(TFontStyle s) const { return TFontStyles(bits | s); }
     constexpr TFontStyles without(TFontStyle s) const { return TFontStyles(bits & ~unsigned(s)); }
     constexpr bool operator==(const TFontStyles &) const = default;
 };

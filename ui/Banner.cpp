@@ -1,11 +1,11 @@
 #include "ui/Banner.h"
 
 #include "composition/BannerCode.h"
-#include "composition/Cp1252.h"
-#include "composition/InsertTracking.h"
+#include "composition/ButtonTarget.h"
 #include "composition/Palette.h"
 #include "composition/StyleTables.h"
 #include "ui/Fonts.h"
+#include "ui/Paste.h"
 #include "ui/RichTextField.h"
 #include "ui/Unit2.h"
 
@@ -16,6 +16,7 @@
 #include <QLayout>
 #include <QLocale>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QResource>
 #include <QShortcut>
@@ -426,12 +427,7 @@ void TForm1::Hilfe1Click()
 
 void TForm1::BannercodeEinfuegen1Click()
 {
-    // A code is never longer than a few bytes a character; a bound keeps a huge clipboard from stalling the window.
-    constexpr qsizetype kMaxCodeBytes = qsizetype(composition::kMaxPreviewChars) * 64;
-    QString text = QGuiApplication::clipboard()->text().left(kMaxCodeBytes);
-    text.removeIf([](QChar c) { return c != u'\r' && c != u'\n' && !composition::isBannerCodePoint(c.unicode()); });
-    std::vector<FormattedChar> chars = composition::decodeBannerCode(composition::cp1252FromUtf8(text.toStdString()));
-    std::erase_if(chars, [](const FormattedChar &c) { return !composition::isBannerByte(c.ch); });
-    RichEdit1->insertFormatted(chars);
+    if (const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData())
+        RichEdit1->insertFormatted(ui::readBannerCode(*clipboard));
     InsertPos = RichEdit1->selectionStart();
 }

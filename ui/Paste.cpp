@@ -1,9 +1,9 @@
 #include "ui/Paste.h"
 
 #include "composition/BannerCode.h"
-#include "composition/Cp1252.h"
+#include "composition/PlainText.h"
 #include "composition/RtfWriter.h"
-#include "ui/RichTextField.h"
+#include "ui/CharFormat.h"
 
 #include <QMimeData>
 #include <QRegularExpression>
@@ -53,8 +53,6 @@ QString prepareHtml(QString html)
     return html;
 }
 
-bool isKept(char32_t cp) { return composition::isBannerCodePoint(cp) && cp != 0xFFFC; }
-
 // The preview has no automatic colour: such characters take its default, black.
 RichText withExplicitColours(RichText text)
 {
@@ -94,11 +92,12 @@ RichText importHtml(const QString &html, std::size_t maxChars)
                 continue;
             const composition::TColor color = toTColor(format);
             const composition::TFontStyles styles = toStyles(format);
+            // Paragraphs are blocks and a <br> is a line separator; a CR that pre-wrap leaves in the text is no break.
             for (const char32_t cp : fragment.text().toUcs4()) {
                 if (cp == 0x2028)
                     line.push_back({composition::kLineBreak, color, styles});
-                else if (isKept(cp))
-                    line.push_back({composition::fromUnicode(cp), color, styles});
+                else if (const auto byte = composition::bannerByte(cp))
+                    line.push_back({*byte, color, styles});
                 else
                     continue;
                 blank = blank && (cp == U' ' || cp == 0x2028);
@@ -125,8 +124,7 @@ RichText importHtml(const QString &html, std::size_t maxChars)
     return text;
 }
 
-} // namespace
-
+// HTML through Qt's own importer with every resource load refused.
 RichText readHtml(const QString &html, std::size_t maxChars)
 {
     // Qt's importer takes seconds for megabytes, yet the preview holds little. Import a growing slice from the start
@@ -144,6 +142,8 @@ RichText readHtml(const QString &html, std::size_t maxChars)
     }
     return importHtml(html, maxChars);
 }
+
+} // namespace
 
 RichText readPasted(const QMimeData &data, std::size_t maxChars)
 {
@@ -167,6 +167,19 @@ RichText readPasted(const QMimeData &data, std::size_t maxChars)
     }
     return text;
 }
+
+std::vector<FormattedChar> readBannerCode(const QMimeData &data)
+{
+    // A code is never longer than a few characters for each banner character; a bound keeps a huge clipboard from
+    // stalling the window.
+    constexpr qsizetype kMaxCodeUnits = qsizetype(composition::kMaxPreviewChars) * 64;
+    // The code's own text goes by the plain-text rule first, so that the decoder sees only what a banner holds.
+    const std::vector<FormattedChar> text =
+        plainTextChars(QStringView(data.text()).left(kMaxCodeUnits), composition::kBlack);
+    return composition::decodeBannerCode(composition::plainText(text));
+}
+
+namespace {
 
 QString toHtml(std::span<const FormattedChar> chars)
 {
@@ -193,7 +206,7 @@ QString toHtml(std::span<const FormattedChar> chars)
             if (chars[k].ch == composition::kLineBreak)
                 html += u"<br>"_s;
             else
-                html += QString(QChar(composition::toUnicode(chars[k].ch))).toHtmlEscaped();
+                html += QString(toQChar(chars[k].ch)).toHtmlEscaped();
         }
         html += u"</span>"_s;
         i = end;
@@ -202,9 +215,11 @@ QString toHtml(std::span<const FormattedChar> chars)
     return html;
 }
 
+} // namespace
+
 void writeCopied(QMimeData &data, std::span<const FormattedChar> chars)
 {
-    data.setText(QString::fromStdString(composition::utf8FromCp1252(composition::plainText(chars))));
+    data.setText(toQString(composition::plainText(chars)));
     data.setHtml(toHtml(chars));
     const std::string rtf = composition::writeRtf(chars);
     const QByteArray rtfBytes(rtf.data(), qsizetype(rtf.size()));

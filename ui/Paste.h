@@ -3,9 +3,9 @@
 #include "composition/RtfReader.h"
 #include "composition/Types.h"
 
-#include <QString>
 #include <cstddef>
 #include <span>
+#include <vector>
 
 class QMimeData;
 
@@ -18,12 +18,11 @@ namespace ui {
 // reach the network.
 composition::RichText readPasted(const QMimeData &data, std::size_t maxChars);
 
-// HTML through Qt's own importer with every resource load refused.
-composition::RichText readHtml(const QString &html, std::size_t maxChars);
+// The banner code on the clipboard's plain text, read back into characters with their colours and styles.
+std::vector<composition::FormattedChar> readBannerCode(const QMimeData &data);
 
 // Offers the characters as RTF, HTML and plain text (CR LF for a line break), so that they go into a word
 // processor and back, and from one running copy of the program to another, with their formats.
 void writeCopied(QMimeData &data, std::span<const composition::FormattedChar> chars);
-QString toHtml(std::span<const composition::FormattedChar> chars);
 
 } // namespace ui

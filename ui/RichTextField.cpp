@@ -1,7 +1,8 @@
 #include "ui/RichTextField.h"
 
-#include "composition/BannerCode.h"
 #include "composition/Cp1252.h"
+#include "composition/PlainText.h"
+#include "ui/CharFormat.h"
 #include "ui/Paste.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -18,7 +19,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <algorithm>
@@ -33,34 +33,6 @@ namespace ui {
 using composition::FormattedChar;
 using composition::TColor;
 using composition::TFontStyles;
-
-namespace {
-
-constexpr char16_t kLineSeparator = 0x2028;
-
-bool isLineBreak(QChar c)
-{
-    return c == QChar::ParagraphSeparator || c == QChar(kLineSeparator) || c == u'\n' || c == u'\r';
-}
-
-// What a field may hold of a typed or pasted character: Windows-1252 only, as the game's chat line.
-unsigned char toByte(char32_t codePoint) { return composition::fromUnicode(codePoint); }
-
-QString toQString(const std::string &bytes) { return QString::fromStdString(composition::utf8FromCp1252(bytes)); }
-
-void applyColor(QTextCharFormat &format, TColor color);
-
-// Maps typed text to what the field can hold; characters outside Windows-1252 become '?'.
-QString to1252Text(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const char32_t cp : text.toUcs4())
-        out += QChar(composition::toUnicode(toByte(cp)));
-    return out;
-}
-
-} // namespace
 
 constexpr int kBoxedCharacterObject = QTextFormat::UserObject + 1;
 constexpr int kBoxedCharacterCode = QTextFormat::UserProperty + 1;
@@ -82,33 +54,6 @@ void BoxedCharacterHandler::drawObject(QPainter *painter, const QRectF &rect, QT
         painter->setPen(charFormat.foreground().color());
         painter->drawText(rect, Qt::AlignHCenter | Qt::AlignBottom, u"-"_s);
     }
-}
-
-QColor toQColor(TColor color)
-{
-    return QColor(composition::redOf(color), composition::greenOf(color), composition::blueOf(color));
-}
-
-TColor toTColor(const QTextCharFormat &format)
-{
-    if (!format.hasProperty(QTextFormat::ForegroundBrush) || format.foreground().style() == Qt::NoBrush)
-        return composition::clWindowText;
-    const QColor c = format.foreground().color();
-    return composition::rgb(std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue()));
-}
-
-TFontStyles toStyles(const QTextCharFormat &format)
-{
-    unsigned bits = 0;
-    if (format.fontWeight() >= QFont::DemiBold)
-        bits |= composition::fsBold;
-    if (format.fontItalic())
-        bits |= composition::fsItalic;
-    if (format.fontUnderline())
-        bits |= composition::fsUnderline;
-    if (format.fontStrikeOut())
-        bits |= composition::fsStrikeOut;
-    return TFontStyles(bits);
 }
 
 RichTextField::RichTextField(QWidget *parent)
@@ -135,7 +80,7 @@ void RichTextField::setDefaultFormat(const QFont &font, TColor color)
     document()->setDefaultFont(font);
     m_defaultFormat = QTextCharFormat();
     m_defaultFormat.setFont(font, QTextCharFormat::FontPropertiesAll);
-    applyColor(m_defaultFormat, color);
+    setColor(m_defaultFormat, color);
     if (length() == 0) {
         QTextCursor(document()).setBlockCharFormat(m_defaultFormat);
         setCurrentCharFormat(m_defaultFormat);
@@ -239,12 +184,12 @@ std::vector<FormattedChar> RichTextField::formattedChars(int from, int count) co
         const TFontStyles styles = toStyles(format);
         for (const QChar c : text) {
             unsigned char byte = composition::kReplacement;
-            if (isLineBreak(c))
+            if (composition::isLineBreak(c.unicode()))
                 byte = composition::kLineBreak;
             else if (c == QChar::ObjectReplacementCharacter && format.hasProperty(kBoxedCharacterCode))
-                byte = toByte(char32_t(format.intProperty(kBoxedCharacterCode)));
+                byte = composition::fromUnicode(char32_t(format.intProperty(kBoxedCharacterCode)));
             else if (!c.isSurrogate())
-                byte = toByte(c.unicode());
+                byte = composition::fromUnicode(c.unicode());
             chars.push_back({byte, color, styles});
         }
         return true;
@@ -282,26 +227,6 @@ void RichTextField::prepareTypingFormat()
     if (c.position() > 0 && c.atBlockStart())
         setCurrentCharFormat(charFormatFor(formattedChars(c.position() - 1, 1).front()));
 }
-
-namespace {
-
-void applyColor(QTextCharFormat &format, TColor color)
-{
-    if (color == composition::clWindowText)
-        format.clearForeground();
-    else
-        format.setForeground(toQColor(color));
-}
-
-void applyStyles(QTextCharFormat &format, TFontStyles styles)
-{
-    format.setFontWeight(styles.has(composition::fsBold) ? QFont::Bold : QFont::Normal);
-    format.setFontItalic(styles.has(composition::fsItalic));
-    format.setFontUnderline(styles.has(composition::fsUnderline));
-    format.setFontStrikeOut(styles.has(composition::fsStrikeOut));
-}
-
-} // namespace
 
 void RichTextField::changeFormat(const std::function<void(QTextCharFormat &)> &change)
 {
@@ -341,24 +266,19 @@ void RichTextField::changeFormat(const std::function<void(QTextCharFormat &)> &c
 
 void RichTextField::setSelectionColor(TColor color)
 {
-    changeFormat([color](QTextCharFormat &format) { applyColor(format, color); });
-}
-
-void RichTextField::setSelectionStyle(TFontStyles styles)
-{
-    changeFormat([styles](QTextCharFormat &format) { applyStyles(format, styles); });
+    changeFormat([color](QTextCharFormat &format) { setColor(format, color); });
 }
 
 void RichTextField::mapSelectionStyles(const std::function<TFontStyles(TFontStyles)> &f)
 {
-    changeFormat([&f](QTextCharFormat &format) { applyStyles(format, f(toStyles(format))); });
+    changeFormat([&f](QTextCharFormat &format) { setStyles(format, f(toStyles(format))); });
 }
 
 QTextCharFormat RichTextField::charFormatFor(const FormattedChar &c) const
 {
     QTextCharFormat format = m_defaultFormat;
-    applyColor(format, c.color);
-    applyStyles(format, c.styles);
+    setColor(format, c.color);
+    setStyles(format, c.styles);
     return format;
 }
 
@@ -388,8 +308,7 @@ int RichTextField::insertFormatted(std::span<const FormattedChar> chars)
         QString text;
         text.reserve(qsizetype(runEnd - runStart));
         for (std::size_t i = runStart; i < runEnd; ++i)
-            text += chars[i].ch == composition::kLineBreak ? QChar::ParagraphSeparator
-                                                           : QChar(composition::toUnicode(chars[i].ch));
+            text += chars[i].ch == composition::kLineBreak ? QChar::ParagraphSeparator : toQChar(chars[i].ch);
         c.insertText(text, charFormatFor(chars[runStart]));
         runStart = runEnd;
     }
@@ -404,8 +323,16 @@ std::string RichTextField::text1252() const { return composition::plainText(form
 
 void RichTextField::setText1252(const std::string &bytes)
 {
-    QString text = toQString(bytes);
-    text.replace(u"\r\n"_s, u"\n"_s);
+    QString text;
+    text.reserve(qsizetype(bytes.size()));
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (const std::size_t breakLength = composition::lineBreakAt(bytes, i)) {
+            text += QChar::ParagraphSeparator;
+            i += breakLength - 1;
+        } else {
+            text += toQChar(static_cast<unsigned char>(bytes[i]));
+        }
+    }
     QTextCursor c(document());
     c.beginEditBlock();
     c.select(QTextCursor::Document);
@@ -418,12 +345,14 @@ void RichTextField::setText1252(const std::string &bytes)
 
 QString RichTextField::fitTyped(const QString &typed, int selected)
 {
-    QString text = to1252Text(typed);
-    const int room = roomFor(selected);
-    if (text.size() > room) {
-        text.truncate(room);
+    // Typing goes by the rule of every other way in: one character past the room tells that some were left out.
+    const std::size_t room = std::size_t(roomFor(selected));
+    const std::vector<FormattedChar> chars = plainTextChars(typed, composition::kBlack, room + 1);
+    QString text;
+    for (std::size_t i = 0; i < std::min(room, chars.size()); ++i)
+        text += chars[i].ch == composition::kLineBreak ? QChar(u'\n') : toQChar(chars[i].ch);
+    if (chars.size() > room)
         emit limitReached();
-    }
     return text;
 }
 
@@ -750,24 +679,6 @@ QMimeData *RichTextField::createMimeDataFromSelection() const
     auto *data = new QMimeData;
     writeCopied(*data, formattedChars(selectionStart(), selectionLength()));
     return data;
-}
-
-// Plain text arrives in the field's default format. A CR LF pair is one line break.
-std::vector<FormattedChar> plainTextChars(const QString &text, TColor color, std::size_t maxChars)
-{
-    std::vector<FormattedChar> chars;
-    const std::u32string codePoints = text.toStdU32String();
-    for (std::size_t i = 0; i < codePoints.size() && chars.size() < maxChars; ++i) {
-        const char32_t cp = codePoints[i];
-        if (cp == U'\r' || cp == U'\n' || cp == 0x2028 || cp == 0x2029) {
-            if (cp == U'\r' && i + 1 < codePoints.size() && codePoints[i + 1] == U'\n')
-                ++i;
-            chars.push_back({composition::kLineBreak, color, {}});
-        } else if (composition::isBannerCodePoint(cp) && composition::isBannerByte(toByte(cp))) {
-            chars.push_back({toByte(cp), color, {}});
-        }
-    }
-    return chars;
 }
 
 } // namespace ui

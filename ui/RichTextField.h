@@ -69,7 +69,6 @@ public:
     composition::TColor selectionColor() const;
     composition::TFontStyles selectionStyle() const;
     void setSelectionColor(composition::TColor color);
-    void setSelectionStyle(composition::TFontStyles styles);
     // Gives every selected character the styles f makes of its own current styles (without a selection, the typing
     // format).
     void mapSelectionStyles(const std::function<composition::TFontStyles(composition::TFontStyles)> &f);
@@ -106,8 +105,6 @@ public:
     // Actions offered below the standard entries of the field's context menu.
     void addContextAction(QAction *action);
 
-    QTextCharFormat charFormatFor(const composition::FormattedChar &c) const;
-
 signals:
     // Emitted for every press of any mouse button, the second press of a double-click included, after the field
     // has handled the press (a left press has moved the caret by then).
@@ -131,6 +128,7 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
 
 private:
+    QTextCharFormat charFormatFor(const composition::FormattedChar &c) const;
     composition::FormattedChar selectionFormat() const;
     void prepareTypingFormat();
     // Changes the selected characters run by run, or without a selection the typing format at the caret.
@@ -151,13 +149,5 @@ private:
     bool m_walkStarted = false;
     QColor m_markFrame;
 };
-
-composition::TColor toTColor(const QTextCharFormat &format);
-composition::TFontStyles toStyles(const QTextCharFormat &format);
-QColor toQColor(composition::TColor color);
-
-// Plain text as the field takes it: in the given colour with no styles, Windows-1252 only, at most maxChars.
-std::vector<composition::FormattedChar> plainTextChars(const QString &text, composition::TColor color,
-                                                       std::size_t maxChars);
 
 } // namespace ui

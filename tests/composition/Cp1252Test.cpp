@@ -120,8 +120,17 @@ TEST(Cp1252, BrokenUtf8GivesQuestionMarksAndKeepsTheRest)
         {"a\xC3", "a?"},                   // cut short at the end
         {"\xC3"
          "A",
-         "?A"},                    // lead byte followed by no continuation
-        {"\xC3\xA4\xC3", "\xE4?"}, // a good character survives the bad one after it
+         "?A"},                       // lead byte followed by no continuation
+        {"\xC3\xA4\xC3", "\xE4?"},    // a good character survives the bad one after it
+        {"\xC0\x80", "??"},           // overlong NUL
+        {"\xC1\xBF", "??"},           // overlong DEL
+        {"\xE0\x80\xAF", "???"},      // overlong slash, three bytes
+        {"\xF0\x80\x81\x81", "????"}, // overlong A, four bytes
+        {"\xED\xA0\x80", "???"},      // high surrogate
+        {"\xED\xBF\xBF", "???"},      // low surrogate
+        {"\xF4\x90\x80\x80", "????"}, // past U+10FFFF
+        {"\xED\x9F\xBF", "?"},        // U+D7FF, just below the surrogates: a character outside the code page
+        {"\xE0\xA0\x80", "?"},        // U+0800, the shortest three-byte form
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.utf8);

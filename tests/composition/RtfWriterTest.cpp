@@ -1,6 +1,7 @@
 #include "composition/RtfWriter.h"
 
 #include "composition/Cp1252.h"
+#include "composition/PlainText.h"
 #include "composition/RtfReader.h"
 #include "tests/composition/CompositionTestSupport.h"
 

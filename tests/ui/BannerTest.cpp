@@ -1,6 +1,7 @@
 #include "ui/Banner.h"
 
 #include "composition/Types.h"
+#include "tests/ui/FormTestBase.h"
 #include "tests/ui/TestSupport.h"
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
@@ -59,14 +60,11 @@ void enter(QWidget *widget, const QString &text, bool inputMethod)
 
 } // namespace
 
-class TestBanner : public QObject
+class TestBanner : public FormTestBase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
 
     void window();
     void controls_data();
@@ -113,26 +111,7 @@ private:
     QString code() const { return fromBytes(m_form->RichEdit2->text1252()); }
     void generate() { QTest::mouseClick(m_form->Button1, Qt::LeftButton); }
     QPoint previewPointAt(int position) const;
-
-    TForm1 *m_form = nullptr;
 };
-
-void TestBanner::initTestCase() { ui::registerFontSubstitutes(); }
-
-void TestBanner::init()
-{
-    m_form = new TForm1;
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form));
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
-}
-
-void TestBanner::cleanup()
-{
-    delete m_form;
-    m_form = nullptr;
-}
 
 QPoint TestBanner::previewPointAt(int position) const
 {

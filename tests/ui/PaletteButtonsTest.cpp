@@ -1,6 +1,7 @@
 #include "composition/Cp1252.h"
 #include "composition/Palette.h"
 #include "composition/Types.h"
+#include "tests/ui/FormTestBase.h"
 #include "tests/ui/TestSupport.h"
 #include "ui/Banner.h"
 #include "ui/Fonts.h"
@@ -47,14 +48,11 @@ int palettePosition(unsigned char byte)
 
 } // namespace
 
-class TestPaletteButtons : public QObject
+class TestPaletteButtons : public FormTestBase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
 
     void paletteHoldsTheSixLines();
     void paletteLinesDoNotWrap();
@@ -92,27 +90,7 @@ private:
     void pick(unsigned char byte, qreal fraction = 0.5) { pressPalette(pointIn(palettePosition(byte), fraction)); }
     QPushButton *button(const QString &name) const { return m_form->findChild<QPushButton *>(name); }
     void click(const QString &name) { QTest::mouseClick(button(name), Qt::LeftButton); }
-
-    TForm1 *m_form = nullptr;
 };
-
-void TestPaletteButtons::initTestCase() { ui::registerFontSubstitutes(); }
-
-void TestPaletteButtons::init()
-{
-    m_form = new TForm1;
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form));
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
-    QTRY_COMPARE(QApplication::focusWidget(), m_form->RichEdit1);
-}
-
-void TestPaletteButtons::cleanup()
-{
-    delete m_form;
-    m_form = nullptr;
-}
 
 QString TestPaletteButtons::code()
 {

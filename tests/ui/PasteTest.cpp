@@ -1,6 +1,7 @@
 #include "composition/BannerCode.h"
 #include "composition/Cp1252.h"
 #include "composition/Types.h"
+#include "tests/ui/FormTestBase.h"
 #include "tests/ui/TestSupport.h"
 #include "ui/Banner.h"
 #include "ui/Fonts.h"
@@ -181,14 +182,11 @@ private:
 
 } // namespace
 
-class TestPaste : public QObject
+class TestPaste : public FormTestBase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
 
     void fixtures_data();
     void fixtures();
@@ -227,28 +225,7 @@ private slots:
 private:
     void verifyPreviewFont(const ui::RichTextField *field);
     void decodeFromClipboard(const QString &code);
-
-    TForm1 *m_form = nullptr;
 };
-
-void TestPaste::initTestCase() { ui::registerFontSubstitutes(); }
-
-void TestPaste::init()
-{
-    m_form = new TForm1;
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form));
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
-    m_form->RichEdit1->setFocus();
-}
-
-void TestPaste::cleanup()
-{
-    delete m_form;
-    m_form = nullptr;
-    QGuiApplication::clipboard()->clear();
-}
 
 // Whatever font the content names, the preview shows every character in its own face and size.
 void TestPaste::verifyPreviewFont(const ui::RichTextField *field)

@@ -1,6 +1,6 @@
 #include "ui/RichTextField.h"
 
-#include "composition/BannerCode.h"
+#include "composition/PlainText.h"
 #include "composition/Types.h"
 #include "ui/Fonts.h"
 

@@ -1,4 +1,4 @@
-#include "composition/InsertTracking.h"
+#include "composition/ButtonTarget.h"
 
 #include <algorithm>
 

@@ -1,0 +1,82 @@
+#include "composition/PlainText.h"
+
+#include "composition/Cp1252.h"
+
+namespace composition {
+
+namespace {
+
+constexpr char32_t kLineSeparator = 0x2028;
+constexpr char32_t kParagraphSeparator = 0x2029;
+constexpr char32_t kObjectReplacement = 0xFFFC;
+
+constexpr char32_t codePointOf(char byte) { return static_cast<unsigned char>(byte); }
+constexpr char32_t codePointOf(char32_t codePoint) { return codePoint; }
+
+template <typename Text> std::size_t lineBreakIn(Text text, std::size_t i)
+{
+    if (i >= text.size())
+        return 0;
+    const char32_t c = codePointOf(text[i]);
+    if (c == U'\r')
+        return i + 1 < text.size() && codePointOf(text[i + 1]) == U'\n' ? 2 : 1;
+    return isLineBreak(c) ? 1 : 0;
+}
+
+} // namespace
+
+bool isLineBreak(char32_t codePoint)
+{
+    return codePoint == U'\r' || codePoint == U'\n' || codePoint == kLineSeparator || codePoint == kParagraphSeparator;
+}
+
+std::optional<unsigned char> bannerByte(char32_t codePoint)
+{
+    if (codePoint == U'\t')
+        return '\t';
+    if (codePoint < 0x20 || (codePoint >= 0x80 && codePoint <= 0x9F) || isLineBreak(codePoint) ||
+        codePoint == kObjectReplacement)
+        return std::nullopt;
+    return fromUnicode(codePoint);
+}
+
+bool isBannerByte(unsigned char byte) { return byte == kLineBreak || bannerByte(toUnicode(byte)) == byte; }
+
+std::size_t lineBreakAt(std::u32string_view text, std::size_t i) { return lineBreakIn(text, i); }
+
+std::size_t lineBreakAt(std::string_view bytes, std::size_t i) { return lineBreakIn(bytes, i); }
+
+std::vector<FormattedChar> plainTextChars(std::u32string_view text, TColor color, std::size_t maxChars)
+{
+    std::vector<FormattedChar> chars;
+    for (std::size_t i = 0; i < text.size() && chars.size() < maxChars;) {
+        if (const std::size_t breakLength = lineBreakAt(text, i)) {
+            chars.push_back({kLineBreak, color, {}});
+            i += breakLength;
+            continue;
+        }
+        if (const auto byte = bannerByte(text[i]))
+            chars.push_back({*byte, color, {}});
+        ++i;
+    }
+    return chars;
+}
+
+void appendPlainChar(std::string &text, unsigned char ch)
+{
+    if (ch == kLineBreak)
+        text += "\r\n";
+    else
+        text += char(ch);
+}
+
+std::string plainText(std::span<const FormattedChar> chars)
+{
+    std::string text;
+    text.reserve(chars.size());
+    for (const FormattedChar &fc : chars)
+        appendPlainChar(text, fc.ch);
+    return text;
+}
+
+} // namespace composition

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "composition/Types.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace composition {
+
+// Which characters a banner holds and how a line break is written: every way text enters or leaves the program
+// (typing, a paste in any form, a decoded code, the fields' text, the clipboard's plain text) goes through here.
+
+// The banner byte of a character from outside: its Windows-1252 byte, or '?' where the code page has none (the
+// platform's own replacement). Characters the game could not show have none at all: the control characters but the
+// tab (the C1 ones and so the five bytes Windows-1252 leaves undefined included) and the object replacement
+// character that marks a picture. A line break is no character here: each form of text has its own, below for plain
+// text.
+std::optional<unsigned char> bannerByte(char32_t codePoint);
+
+// Whether a byte can be a character of a banner: a byte bannerByte() gives, or kLineBreak.
+bool isBannerByte(unsigned char byte);
+
+// The characters that end a line in plain text: CR, LF and the Unicode line and paragraph separators.
+bool isLineBreak(char32_t codePoint);
+
+// How many characters at text[i] make one line break in plain text: 2 for CR LF, 1 for a lone CR or LF (and for the
+// Unicode line and paragraph separators), 0 for anything else.
+std::size_t lineBreakAt(std::u32string_view text, std::size_t i);
+std::size_t lineBreakAt(std::string_view bytes, std::size_t i);
+
+// Plain text from outside as banner characters in one format, at most maxChars of them: line breaks by the rule
+// above, everything else through bannerByte().
+std::vector<FormattedChar> plainTextChars(std::u32string_view text, TColor color, std::size_t maxChars = SIZE_MAX);
+
+// The plain text of characters, the platform's way: each byte as it is, CR LF for a line break.
+void appendPlainChar(std::string &text, unsigned char ch);
+std::string plainText(std::span<const FormattedChar> chars);
+
+} // namespace composition

@@ -1,0 +1,105 @@
+#include "composition/PlainText.h"
+
+#include "tests/composition/CompositionTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace composition {
+namespace {
+
+using namespace testsupport;
+
+TEST(PlainText, BannerByteOfACodePoint)
+{
+    struct Case
+    {
+        char32_t codePoint;
+        std::optional<unsigned char> byte;
+    };
+    const Case cases[] = {
+        {U'a', 'a'},
+        {U' ', ' '},
+        {U'\t', '\t'},
+        {U'~', '~'},
+        {0x7F, 0x7F}, // the palette's DEL
+        {0xA0, 0xA0},
+        {0xE4, 0xE4},
+        {0xFF, 0xFF},
+        {0x20AC, 0x80},
+        {0x0178, 0x9F},
+        {0x0142, '?'},
+        {0x2192, '?'},
+        {0x1F600, '?'},
+        {0xFFFD, '?'},
+        {0x110000, '?'},
+        {0x00, std::nullopt},
+        {0x01, std::nullopt},
+        {0x1B, std::nullopt}, // C0 controls
+        {0x80, std::nullopt},
+        {0x81, std::nullopt},
+        {0x85, std::nullopt},
+        {0x9F, std::nullopt},   // C1 controls
+        {0xFFFC, std::nullopt}, // the object replacement character that stands for a picture
+        {U'\r', std::nullopt},
+        {U'\n', std::nullopt},
+        {0x2028, std::nullopt},
+        {0x2029, std::nullopt}, // breaks
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(unsigned(c.codePoint));
+        EXPECT_EQ(bannerByte(c.codePoint), c.byte);
+    }
+    // The bytes a banner holds are exactly those some character gives, and the line break.
+    for (unsigned byte = 0; byte < 0x100; ++byte) {
+        SCOPED_TRACE(byte);
+        const bool given =
+            byte >= 0x20 ? bannerByte(toUnicode(static_cast<unsigned char>(byte))).has_value() : byte == '\t';
+        EXPECT_EQ(isBannerByte(static_cast<unsigned char>(byte)), given || byte == kLineBreak);
+    }
+}
+
+TEST(PlainText, CharactersOfPlainText)
+{
+    struct Case
+    {
+        const char *what;
+        std::u32string text;
+        std::size_t maxChars;
+        std::string expected; // Windows-1252, '\n' for kLineBreak
+    };
+    const Case cases[] = {
+        {"empty", U"", 10, ""},
+        {"CR LF is one break", U"a\r\nb", 10, "a\nb"},
+        {"lone CR and lone LF", U"a\rb\nc", 10, "a\nb\nc"},
+        {"LF CR is two breaks", U"\n\r", 10, "\n\n"},
+        {"CR CR LF is two breaks", U"\r\r\n", 10, "\n\n"},
+        {"Unicode separators", U"a\u2028b\u2029c", 10, "a\nb\nc"},
+        {"controls vanish, tab stays", U"a\u0001\t\u0085\uFFFCb", 10, "a\tb"},
+        {"outside Windows-1252", U"\u0142\u20AC\U0001F600", 10, "?\x80?"},
+        {"stops at the limit", U"abc\r\ndef", 4, "abc\n"},
+        {"a CR LF at the limit is one character", U"ab\r\n", 3, "ab\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<FormattedChar> expected;
+        for (const char ch : c.expected)
+            expected.push_back({static_cast<unsigned char>(ch), kRed, {}});
+        EXPECT_EQ(plainTextChars(c.text, kRed, c.maxChars), expected);
+    }
+}
+
+TEST(PlainText, PlainTextWritesCrLf)
+{
+    EXPECT_EQ(plainText(banner({{"a\nb"}, {"\n", kRed, B}, {"\x80\t"}})), "a\r\nb\r\n\x80\t");
+    EXPECT_EQ(plainText({}), "");
+    // What plain text reads back is what was written.
+    const std::vector<FormattedChar> chars = banner({{"x\n\ny\x80\n"}});
+    const std::string text = plainText(chars);
+    EXPECT_EQ(plainTextChars(std::u32string(text.begin(), text.end()), kBlack).size(), chars.size());
+}
+
+} // namespace
+} // namespace composition
