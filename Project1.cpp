@@ -1,6 +1,5 @@
 #include "ui/Banner.h"
 #include "ui/Fonts.h"
-#include "ui/Unit2.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -21,10 +20,8 @@ int main(int argc, char *argv[])
 
     ui::registerFontSubstitutes();
 
-    // Created first, so it is the main window: closing it ends the program.
+    // The main window: closing it ends the program. It makes the help window on the first "Hilfe".
     TForm1 Form1;
-    TForm2 Form2;
-    Form1.setHelpWindow(&Form2);
     Form1.show();
     return QApplication::exec();
 }

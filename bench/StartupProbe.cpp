@@ -3,7 +3,8 @@
 //
 //   startup_probe TITLE SETTLE_MS PROGRAM [ARGUMENT...]
 //
-// Prints one line: mapped_ms=... idle_ms=... peak_kb=... cpu_ms=...
+// Prints one line: mapped_ms=... idle_ms=... peak_kb=... cpu_ms=... wait_ms=...
+// (cpu_ms is the processor time of all its threads until it is ended, wait_ms the time they waited for a processor.)
 //
 // The probe watches the root window for the map instead of polling for it, so the timing has no polling step and
 // takes no processor time from the program. "Idle" is when the program has answered two _NET_WM_PING messages sent
@@ -16,11 +17,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <poll.h>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -66,22 +66,28 @@ long statusKb(pid_t pid, const std::string &field)
     return -1;
 }
 
-double cpuMs(pid_t pid)
+// Processor time, and time spent waiting for a processor, summed over the program's threads, in milliseconds. The
+// scheduler counts both in nanoseconds; the waiting tells how much a busy machine stretched the wall times.
+struct SchedTimes
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // The command name may hold spaces and parentheses; the fields after it are counted from its closing one.
-    const std::size_t close = content.rfind(')');
-    if (close == std::string::npos)
-        return -1;
-    std::istringstream fields(content.substr(close + 2));
-    std::string skip;
-    for (int i = 3; i < 14; ++i)
-        fields >> skip;
-    long utime = 0;
-    long stime = 0;
-    fields >> utime >> stime;
-    return double(utime + stime) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    double cpuMs = -1;
+    double waitMs = -1;
+};
+
+SchedTimes schedTimes(pid_t pid)
+{
+    SchedTimes times;
+    std::error_code error;
+    for (const auto &task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream stat(task.path() / "schedstat");
+        double running = 0;
+        double waiting = 0;
+        if (!(stat >> running >> waiting))
+            continue;
+        times.cpuMs = std::max(times.cpuMs, 0.0) + running / 1e6;
+        times.waitMs = std::max(times.waitMs, 0.0) + waiting / 1e6;
+    }
+    return times;
 }
 
 double msSince(Clock::time_point start, Clock::time_point t)
@@ -196,12 +202,12 @@ int main(int argc, char **argv)
     // Anything start-up still allocates lazily (fonts, glyph caches, the first paint) lands within the settle time.
     std::this_thread::sleep_for(settle);
     const long peakKb = statusKb(pid, "VmHWM");
-    const double cpu = cpuMs(pid);
+    const SchedTimes sched = schedTimes(pid);
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     xcb_disconnect(c);
 
-    std::printf("mapped_ms=%.1f idle_ms=%.1f peak_kb=%ld cpu_ms=%.0f\n", msSince(start, mapped), msSince(start, idle),
-                peakKb, cpu);
+    std::printf("mapped_ms=%.1f idle_ms=%.1f peak_kb=%ld cpu_ms=%.1f wait_ms=%.1f\n", msSince(start, mapped),
+                msSince(start, idle), peakKb, sched.cpuMs, sched.waitMs);
     return peakKb < 0 ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 #include "ui/Fonts.h"
 #include "ui/Paste.h"
 #include "ui/RichTextField.h"
+#include "ui/TitlePicture.h"
 #include "ui/Unit2.h"
 
 #include <QAction>
@@ -18,10 +19,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
-#include <QResource>
 #include <QShortcut>
 #include <QTimer>
-#include <QtEndian>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -46,30 +45,6 @@ void setBackground(QWidget *widget, QPalette::ColorRole role, const QColor &colo
     QPalette palette = widget->palette();
     palette.setColor(role, color);
     widget->setPalette(palette);
-}
-
-// The title picture is a plain 24-bit bitmap compiled into the program, uncompressed. Its rows are shown as they lie
-// in the resource; Qt's generic bitmap reader took about a twelfth of the start-up's instructions for the same.
-QPixmap titlePicture()
-{
-    const QResource resource(u":/skrivolant/title.bmp"_s);
-    const auto *data = resource.data();
-    const qint64 size = resource.size();
-    auto read32 = [data](int offset) { return qFromLittleEndian<qint32>(data + offset); };
-    if (resource.compressionAlgorithm() != QResource::NoCompression || size < 54 || data[0] != 'B' || data[1] != 'M' ||
-        qFromLittleEndian<quint16>(data + 28) != 24 || read32(30) != 0)
-        return QPixmap(u":/skrivolant/title.bmp"_s, "BMP");
-    const int width = read32(18);
-    const int height = read32(22);
-    const qint64 offset = read32(10);
-    if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF)
-        return QPixmap(u":/skrivolant/title.bmp"_s, "BMP");
-    const int stride = (width * 3 + 3) & ~3;
-    if (offset < 54 || offset + qint64(stride) * height > size)
-        return QPixmap(u":/skrivolant/title.bmp"_s, "BMP");
-    // Bitmap rows run bottom-up in blue, green, red order.
-    const QImage rows(data + offset, width, height, stride, QImage::Format_BGR888);
-    return QPixmap::fromImage(rows.mirrored());
 }
 
 } // namespace
@@ -109,6 +84,8 @@ TForm1::TForm1(QWidget *parent)
     FormCreate();
 }
 
+TForm1::~TForm1() = default;
+
 QPushButton *TForm1::makeCaptionButton(const QString &caption, const QRect &geometry, const QFont &font,
                                        const QColor &captionColor)
 {
@@ -129,7 +106,7 @@ void TForm1::setupControls()
     Image1->setObjectName(u"Image1"_s);
     Image1->setGeometry(-24, 0, 609, 385);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(titlePicture());
+    Image1->setPixmap(ui::titlePicture());
 
     const QFont fieldFont = ui::timesNewRoman(15);
 
@@ -420,9 +397,11 @@ void TForm1::BitBtn7Click() { applyStyle(composition::applyUnderline); }
 
 void TForm1::Hilfe1Click()
 {
-    // show() on a visible window changes nothing and does not raise it.
-    if (m_helpWindow)
-        m_helpWindow->show();
+    // Made on first use, which spares the start-up its text; kept from then on, so that the player's notes in it
+    // last as long as the program. show() on a visible window changes nothing and does not raise it.
+    if (!m_helpWindow)
+        m_helpWindow = std::make_unique<TForm2>();
+    m_helpWindow->show();
 }
 
 void TForm1::BannercodeEinfuegen1Click()

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -25,8 +26,10 @@ class TForm1 final : public QMainWindow
 
 public:
     explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
 
-    void setHelpWindow(TForm2 *helpWindow) { m_helpWindow = helpWindow; }
+    // The help window, once the first "Hilfe" has made it.
+    TForm2 *helpWindow() const { return m_helpWindow.get(); }
 
     // The position just after the character most recently picked from the palette, so that the colour and style
     // buttons act on it. It is no view of the caret: only a press in the preview and a pick change it.
@@ -82,7 +85,8 @@ private:
     void pickPaletteCharacter(int at);
 
     QWidget *m_client;
-    TForm2 *m_helpWindow = nullptr;
+    // A window of its own, not a child: a child window would stay above the main window.
+    std::unique_ptr<TForm2> m_helpWindow;
     bool m_pasteCut = false;
     QTimer *m_copyNoteTimer;
 };

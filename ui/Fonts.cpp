@@ -15,19 +15,22 @@ const QStringList kSerifStandIns = {u"Liberation Serif"_s, u"Times"_s};
 
 // Only an outline face can be drawn bold and at every height the window asks for; "MS Sans Serif" can be a bitmap
 // face of a few sizes and no bold (Wine's is), and the buttons' captions are bold.
-bool drawsEveryStyle(const QString &family)
+bool drawsEveryStyle(const QStringList &installed, const QString &family)
 {
-    return QFontDatabase::hasFamily(family) && QFontDatabase::isSmoothlyScalable(family);
+    return installed.contains(family, Qt::CaseInsensitive) && QFontDatabase::isSmoothlyScalable(family);
 }
 
 // The Windows family where it is installed as an outline face, else the first stand-in that is. Naming an
-// installed family spares fontconfig an alias search for every font the window uses.
+// installed family spares fontconfig an alias search for every font the window uses. The names are looked up in
+// the list of installed families: QFontDatabase::hasFamily() runs that same alias search for a family that is
+// missing, and for "MS Sans Serif" that took more than a quarter of the start-up's instructions.
 QString installedFamily(const QString &family, const QStringList &standIns)
 {
-    if (drawsEveryStyle(family))
+    const QStringList installed = QFontDatabase::families();
+    if (drawsEveryStyle(installed, family))
         return family;
     for (const QString &standIn : standIns) {
-        if (drawsEveryStyle(standIn))
+        if (drawsEveryStyle(installed, standIn))
             return standIn;
     }
     return family;
@@ -41,6 +44,12 @@ QFont makeFont(const QString &family, int pixelHeight, QFont::StyleHint hint)
     font.setPixelSize(pixelHeight);
     font.setStyleHint(hint);
     font.setStyleStrategy(QFont::NoFontMerging);
+#ifndef Q_OS_WIN
+    // FreeType hints these faces with its auto-hinter, whose study of each face and size took about a ninth of the
+    // start-up's instructions; unhinted they look the same at these sizes. Windows rasterises them itself, as the
+    // window definitions were drawn.
+    font.setHintingPreference(QFont::PreferNoHinting);
+#endif
     return font;
 }
 

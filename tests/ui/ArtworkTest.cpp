@@ -1,3 +1,5 @@
+#include "ui/TitlePicture.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
@@ -33,6 +35,7 @@ class ArtworkTest : public QObject
 
 private slots:
     void titleIsA24BitBitmap();
+    void titleLoaderReadsWhatQtReads();
     void stripHasTheChatLineColour_data();
     void stripHasTheChatLineColour();
     void groundIsBlackAroundTheStrip();
@@ -58,6 +61,14 @@ void ArtworkTest::titleIsA24BitBitmap()
     const QImage image(u":/skrivolant/title.bmp"_s);
     QCOMPARE(image.size(), QSize(530, 265));
     QVERIFY(!image.hasAlphaChannel());
+}
+
+// The window shows the title through its own loader; it must give the very picture Qt's reader gives.
+void ArtworkTest::titleLoaderReadsWhatQtReads()
+{
+    const QImage shown = ui::titlePicture().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), QSize(530, 265));
+    QVERIFY(shown == title());
 }
 
 void ArtworkTest::stripHasTheChatLineColour_data()

@@ -297,7 +297,7 @@ void TestBanner::handlerSlotsExist()
           "RichEdit3MouseDown(Qt::MouseButton,QPoint)", "BitBtn1Click()", "BitBtn2Click()", "BitBtn3Click()",
           "BitBtn4Click()", "BitBtn5Click()", "BitBtn6Click()", "BitBtn7Click()", "Hilfe1Click()"})
         QVERIFY2(meta->indexOfSlot(slot) >= 0, slot);
-    // Without a help window the menu entry must do nothing rather than crash.
+    // A main window of its own makes its help window on the first "Hilfe".
     m_form->Hilfe1->trigger();
 }
 

@@ -37,13 +37,15 @@ int visibleHelpWindows()
 void HelpMenuTest::hilfeShowsOneWindowThatKeepsEdits()
 {
     TForm1 form1;
-    TForm2 form2;
-    form1.setHelpWindow(&form2);
     form1.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form1));
-    QVERIFY(!form2.isVisible());
+    // Start-up makes no help window; the first "Hilfe" does.
+    QVERIFY(!form1.helpWindow());
+    QCOMPARE(visibleHelpWindows(), 0);
 
     form1.Hilfe1->trigger();
+    QVERIFY(form1.helpWindow());
+    TForm2 &form2 = *form1.helpWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&form2));
     form1.Hilfe1->trigger();
     QCOMPARE(visibleHelpWindows(), 1);
@@ -55,6 +57,7 @@ void HelpMenuTest::hilfeShowsOneWindowThatKeepsEdits()
     QVERIFY(form1.isVisible());
 
     form1.Hilfe1->trigger();
+    QCOMPARE(form1.helpWindow(), &form2);
     QVERIFY(QTest::qWaitForWindowExposed(&form2));
     QVERIFY(form2.RichEdit1->toPlainText().endsWith(u" Meine Notiz"_s));
     QCOMPARE(visibleHelpWindows(), 1);
@@ -63,11 +66,10 @@ void HelpMenuTest::hilfeShowsOneWindowThatKeepsEdits()
 void HelpMenuTest::closingMainWindowEndsProgramWhileHelpIsOpen()
 {
     TForm1 form1;
-    TForm2 form2;
-    form1.setHelpWindow(&form2);
     form1.show();
     form1.Hilfe1->trigger();
-    QVERIFY(QTest::qWaitForWindowExposed(&form2));
+    QVERIFY(form1.helpWindow());
+    QVERIFY(QTest::qWaitForWindowExposed(form1.helpWindow()));
 
     // Qt reports the last window closing only from inside the application's own event loop, so run it here.
     QTimer::singleShot(0, &form1, &QWidget::close);

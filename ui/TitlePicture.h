@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QPixmap>
+
+namespace ui {
+
+// The title picture, a plain 24-bit bitmap compiled into the program uncompressed. Its rows are shown as they lie in
+// the resource, which spares the start-up Qt's image reader: that took about 2 % of its instructions for the same
+// picture. Anything but such a bitmap still goes through the reader.
+QPixmap titlePicture();
+
+} // namespace ui
