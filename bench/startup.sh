@@ -109,8 +109,10 @@ echo "ratio $label-peak-memory skrivolant/bare: $memory_ratio"
 echo "ratio $label-cpu skrivolant/bare: $(ratio "${m_cpu[skrivolant]}" "${m_cpu[bare]}")"
 
 # Instructions from exec until the program is ended after start-up, counted by callgrind; only for programs that
-# run without a launcher.
+# run without a launcher. Under valgrind a program runs tens of times slower, so it is given longer to settle: the
+# first paint must be among what is counted.
 instructions() {
+    local settle_ms=5000
     measure "$1" valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$2" >/dev/null
     sed -n 's/^\(summary\|totals\): *\([0-9]*\).*/\2/p' "$work/callgrind.out" | head -n 1
 }
