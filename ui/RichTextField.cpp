@@ -520,7 +520,7 @@ void RichTextField::focusInEvent(QFocusEvent *event)
     if (!m_walkStarted || markedCharacter() < 0) {
         m_walkStarted = true;
         int first = 0;
-        while (first < length() && isLineBreak(document()->characterAt(first)))
+        while (first < length() && composition::isLineBreak(document()->characterAt(first).unicode()))
             ++first;
         if (first < length())
             setSelection(first, 1);
@@ -582,7 +582,7 @@ std::pair<QTextBlock, int> neighbourLine(QTextBlock block, int line, int step)
 int RichTextField::walkTarget(int from, int key) const
 {
     const auto isCharacter = [this](int pos) {
-        return pos >= 0 && pos < length() && !isLineBreak(document()->characterAt(pos));
+        return pos >= 0 && pos < length() && !composition::isLineBreak(document()->characterAt(pos).unicode());
     };
     if (key == Qt::Key_Left || key == Qt::Key_Right) {
         const int step = key == Qt::Key_Left ? -1 : 1;

@@ -1,6 +1,7 @@
 #include "composition/Cp1252.h"
 #include "composition/Palette.h"
 #include "composition/Types.h"
+#include "tests/ui/FormTestBase.h"
 #include "tests/ui/TestSupport.h"
 #include "ui/Banner.h"
 #include "ui/Fonts.h"
@@ -28,14 +29,11 @@ QString byteName(unsigned char byte) { return u"'%1' (%2)"_s.arg(QChar(compositi
 
 } // namespace
 
-class TestKeyboard : public QObject
+class TestKeyboard : public FormTestBase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
 
     void tabReachesPaletteAndMarksFirstCharacter();
     void walkAlongLines_data();
@@ -65,27 +63,7 @@ private:
     QRect charBox(int position) const;
     void focusPalette();
     void press(const Keys &keys);
-
-    TForm1 *m_form = nullptr;
 };
-
-void TestKeyboard::initTestCase() { ui::registerFontSubstitutes(); }
-
-void TestKeyboard::init()
-{
-    m_form = new TForm1;
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form));
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
-    QTRY_COMPARE(QApplication::focusWidget(), m_form->RichEdit1);
-}
-
-void TestKeyboard::cleanup()
-{
-    delete m_form;
-    m_form = nullptr;
-}
 
 std::vector<std::pair<int, std::string>> TestKeyboard::paletteLines() const
 {
