@@ -562,6 +562,8 @@ void TestBanner::onlyWindows1252Arrives_data()
     QTest::newRow("key outside the BMP") << u"a😀b"_s << false << u"a?b"_s;
     QTest::newRow("input method") << u"ł€→"_s << true << u"?€?"_s;
     QTest::newRow("input method, outside the BMP") << u"a😀b"_s << true << u"a?b"_s;
+    // Typing goes by the rule of every other way in: no control character but the tab enters a banner.
+    QTest::newRow("input method, control characters") << u"a\u0001\u0085\uFFFCb"_s << true << u"ab"_s;
 }
 
 void TestBanner::onlyWindows1252Arrives()
