@@ -1,5 +1,6 @@
 #include "ui/Banner.h"
 #include "ui/Fonts.h"
+#include "ui/WindowsClipboard.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
         QApplication::installTranslator(&qtTranslator);
 
     ui::registerFontSubstitutes();
+    ui::registerWindowsRichText();
 
     // The main window: closing it ends the program. It makes the help window on the first "Hilfe".
     TForm1 Form1;

@@ -28,7 +28,7 @@ function(skrivolant_windows_runtime out)
 
     # Translations are the same files on every system: Debian's package has them.
     find_file(SKRIVOLANT_QTBASE_DE qtbase_de.qm
-        PATHS "${_skrivolant_qt_prefix}/translations" /usr/share/qt6/translations NO_DEFAULT_PATH)
+        PATHS "${_skrivolant_qt_prefix}/translations" /usr/share/qt6/translations NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
     if(SKRIVOLANT_QTBASE_DE)
         list(APPEND pairs "${SKRIVOLANT_QTBASE_DE}|translations")
     elseif(CMAKE_CROSSCOMPILING)

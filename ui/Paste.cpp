@@ -156,7 +156,8 @@ RichText readPasted(const QMimeData &data, std::size_t maxChars)
             return withExplicitColours(composition::readRtf(rtf, maxChars));
     }
     if (data.hasHtml())
-        return withExplicitColours(readHtml(data.html(), maxChars));
+        // Windows' "HTML Format" puts the markup between lines of its own; white space around it is no text.
+        return withExplicitColours(readHtml(data.html().trimmed(), maxChars));
     // One character past the limit tells text that was cut short from text that just fitted.
     RichText text;
     const std::size_t ask = maxChars == SIZE_MAX ? maxChars : maxChars + 1;
@@ -222,11 +223,8 @@ void writeCopied(QMimeData &data, std::span<const FormattedChar> chars)
     data.setText(toQString(composition::plainText(chars)));
     data.setHtml(toHtml(chars));
     const std::string rtf = composition::writeRtf(chars);
-    const QByteArray rtfBytes(rtf.data(), qsizetype(rtf.size()));
-    data.setData(u"text/rtf"_s, rtfBytes);
-#ifdef Q_OS_WIN
-    data.setData(kWindowsRtfFormat, rtfBytes);
-#endif
+    // On Windows this is "Rich Text Format" (ui/WindowsClipboard).
+    data.setData(u"text/rtf"_s, QByteArray(rtf.data(), qsizetype(rtf.size())));
 }
 
 } // namespace ui

@@ -29,13 +29,15 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
-#include <fcntl.h>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 using composition::FormattedChar;
@@ -127,6 +129,7 @@ void drop(QTextEdit *field, QMimeData *mime)
     QApplication::sendEvent(field->viewport(), &event);
 }
 
+#ifdef Q_OS_UNIX
 // Opening a FIFO for reading blocks until a writer comes. A non-blocking open for writing succeeds exactly while
 // someone holds it open for reading, and it releases that reader (who then reads end of file). So a watcher that
 // keeps trying both notices any reader and keeps a reader from hanging the test.
@@ -179,6 +182,22 @@ private:
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
+
+bool makeFifo(const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }
+constexpr bool kFilesWatched = true;
+#else
+// Windows has no FIFOs to catch an open with. The guard against loading is the same code on every system; there the
+// rows that name files check what the paste leaves, and the rows that name the local server the network.
+class FifoWatch
+{
+public:
+    explicit FifoWatch(const QStringList &) {}
+    QStringList stop() { return {}; }
+};
+
+bool makeFifo(const QString &) { return true; }
+constexpr bool kFilesWatched = false;
+#endif
 
 } // namespace
 
@@ -452,7 +471,7 @@ void TestPaste::resourcesAreNeverLoaded()
     const QStringList fifos = {dir.filePath(u"image.png"_s), dir.filePath(u"style.css"_s),
                                dir.filePath(u"relative.png"_s)};
     for (const QString &fifo : fifos)
-        QVERIFY2(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0, qPrintable(fifo));
+        QVERIFY2(makeFifo(fifo), qPrintable(fifo));
     // A relative reference resolves against the working directory.
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
@@ -486,7 +505,7 @@ void TestPaste::resourcesAreNeverLoaded()
     QVERIFY(!server.hasPendingConnections());
     QVERIFY(!server.waitForNewConnection(100));
 
-    if (qtAloneOpens) {
+    if (qtAloneOpens && kFilesWatched) {
         FifoWatch watch(fifos);
         QTextDocument document;
         document.setHtml(html);

@@ -27,11 +27,16 @@ struct Run
     DWORD effects;
 };
 
+// The game's own colours, as its chat line writes them.
+constexpr COLORREF kRed = RGB(128, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 100, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
 // "Rot" bold red, "gr" green, "ün" blue italic, " x" black underlined: every colour and style a banner knows.
 const Run kBanner[] = {
-    {"Rot", RGB(255, 0, 0), CFE_BOLD},
-    {"gr", RGB(0, 128, 0), 0},
-    {"\xfcn", RGB(0, 0, 255), CFE_ITALIC},
+    {"Rot", kRed, CFE_BOLD},
+    {"gr", kGreen, 0},
+    {"\xfcn", kBlue, CFE_ITALIC},
     {" x", RGB(0, 0, 0), CFE_UNDERLINE},
 };
 
@@ -66,9 +71,9 @@ void appendRun(HWND edit, const Run &run)
 std::string colourName(COLORREF color)
 {
     switch (color) {
-    case RGB(255, 0, 0): return "r";
-    case RGB(0, 128, 0): return "g";
-    case RGB(0, 0, 255): return "b";
+    case kRed: return "r";
+    case kGreen: return "g";
+    case kBlue: return "b";
     case RGB(0, 0, 0): return "k";
     default: {
         char hex[8];
