@@ -47,6 +47,10 @@ QString prepareHtml(QString html)
     static const QRegularExpression strike(u"<(/?)strike\\b"_s, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression anchorOpen(u"<a\\b[^>]*>"_s, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression anchorClose(u"</a\\s*>"_s, QRegularExpression::CaseInsensitiveOption);
+    // Windows' "HTML Format" marks what was copied with fragment comments, and programs (Wine among them) wrap the
+    // fragment in line breaks of their own; Qt takes the whole document, and would read those as a space.
+    static const QRegularExpression fragmentPadding(u"\\s*(<!--(Start|End)Fragment-->)\\s*"_s);
+    html.replace(fragmentPadding, u"\\1"_s);
     html.replace(strike, u"<\\1s"_s);
     html.replace(anchorOpen, u"<span>"_s);
     html.replace(anchorClose, u"</span>"_s);
@@ -156,8 +160,7 @@ RichText readPasted(const QMimeData &data, std::size_t maxChars)
             return withExplicitColours(composition::readRtf(rtf, maxChars));
     }
     if (data.hasHtml())
-        // Windows' "HTML Format" puts the markup between lines of its own; white space around it is no text.
-        return withExplicitColours(readHtml(data.html().trimmed(), maxChars));
+        return withExplicitColours(readHtml(data.html(), maxChars));
     // One character past the limit tells text that was cut short from text that just fitted.
     RichText text;
     const std::size_t ask = maxChars == SIZE_MAX ? maxChars : maxChars + 1;

@@ -380,6 +380,12 @@ void TestPaste::richestFormWins_data()
                                                   << QString() << redBold << runs({{u"X"_s, red, B}, {u"a"_s}});
     QTest::newRow("uncoloured HTML after red bold") << QByteArray() << QByteArray() << u"<i>a</i>"_s << QString()
                                                     << redBold << runs({{u"X"_s, red, B}, {u"a"_s, black, I}});
+    // Windows' "HTML Format" as Qt hands it on: the whole document, the copied fragment padded with line breaks.
+    QTest::newRow("HTML Format with padded fragment")
+        << QByteArray() << QByteArray()
+        << u"<html><body>\r\n<!--StartFragment--><html><body><b>ab</b>c</body></html>\n<!--EndFragment-->\r\n"
+           "</body></html>"_s
+        << QString() << none << runs({{u"ab"_s, black, B}, {u"c"_s}});
 }
 
 void TestPaste::richestFormWins()
