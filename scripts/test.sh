@@ -31,10 +31,12 @@ sanitizer_tests() {
         ctest --preset asan -j "$jobs"
 }
 
-stage "Set-up (Debian packages)" bash scripts/setup.sh test
+stage "Set-up (Debian packages)" bash scripts/setup.sh test windows
 stage "Build and tests (gcc)" linux_tests
 stage "Build and tests with AddressSanitizer and UndefinedBehaviorSanitizer (clang)" sanitizer_tests
 stage "Fuzzing the RTF reader (bounded)" bash scripts/fuzz.sh build-fuzz
+stage "Qt for Windows (built once, then taken from the cache)" bash scripts/windows-qt.sh
+stage "Windows build and its tests under Wine" bash scripts/windows.sh test
 
 echo "== Durations"
 printf '%s\n' "${timings[@]}"
