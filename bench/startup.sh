@@ -38,6 +38,7 @@ trap 'rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR=$work
 if [ "${launcher[0]:-}" = wine ]; then
     export WINEPREFIX="$work/wine" WINEDEBUG=-all
+    mkdir -p "$WINEPREFIX"
     wineserver -p
     wineboot --init >/dev/null 2>&1
     trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
