@@ -14,13 +14,23 @@ upstream=${version%%+*}
 upstream=${upstream%%-*}
 
 # Only what the program and its tests use: Core, Gui, Widgets, Test, and Network for the paste tests' local
-# server; the Windows and offscreen platform plugins and the Windows style plugin.
+# server; the Windows and offscreen platform plugins and the Windows style plugin. Every widget, dialog and document
+# format that nothing here shows or reads is left out too: the build is the longest step of a fresh CI run.
 options=(
     -release -opensource -confirm-license -strip
     -nomake tests -nomake examples
     -no-opengl -no-dbus -no-feature-vulkan -no-feature-direct2d -no-feature-directwrite3
     -no-feature-sql -no-feature-printsupport -no-feature-concurrent -no-feature-xml
     -no-feature-tabletevent -no-feature-openssl -no-feature-jpeg
+    -no-feature-graphicsview -no-feature-graphicseffect -no-feature-calendarwidget -no-feature-datetimeedit
+    -no-feature-colordialog -no-feature-filedialog -no-feature-fontdialog -no-feature-fontcombobox
+    -no-feature-inputdialog -no-feature-progressdialog -no-feature-errormessage -no-feature-wizard
+    -no-feature-mdiarea -no-feature-dockwidget -no-feature-toolbox -no-feature-lcdnumber -no-feature-dial
+    -no-feature-splashscreen -no-feature-keysequenceedit -no-feature-columnview -no-feature-datawidgetmapper
+    -no-feature-undoview -no-feature-commandlinkbutton
+    -no-feature-pdf -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
+    -no-feature-movie -no-feature-gif -no-feature-systemtrayicon -no-feature-sessionmanager
+    -no-feature-http -no-feature-networkdiskcache -no-feature-dnslookup -no-feature-socks5
     -qt-zlib -qt-libpng -qt-freetype -qt-harfbuzz -qt-pcre
 )
 hash=$( (printf '%s\n' "$version" "${options[@]}"; cat "$here/cmake/mingw-w64-x86_64.cmake") | sha256sum | cut -c1-12)
