@@ -2,29 +2,51 @@
 # Makes sure the Debian 12 packages that one kind of work needs are there.
 # As root it installs what is missing; otherwise it names the command to run.
 #
-# Usage: setup.sh [run|test|windows|package|bench|fuzz]...   (default: run)
-#   run      build and start the program (on a virtual X server when there is no display)
-#   test     everything the test command runs on Linux: GoogleTest, clang's sanitizers and libFuzzer, the X tools
-#   windows  the cross-build for Windows and Wine to run it
-#   package  the Debian package and the zip
-#   bench    Google Benchmark
-#   fuzz     clang's libFuzzer
+# Usage: setup.sh [PROFILE]...   (default: run)
+#   run        build and start the program (on a virtual X server when there is no display)
+#   linux      the linux preset: the program, its unit, widget, package and end-to-end tests, and the benchmarks
+#   asan       the asan preset: the same under clang's sanitizers
+#   fuzz       the fuzz preset: clang's libFuzzer
+#   windows    the cross-build for Windows (Qt for Windows from Debian's source) and Wine to run it
+#   package    the release preset's Debian package and the Windows zip
+#   bench      the benchmarks of the bench preset, the Windows start-up among them, and the fuzzer's rate
+#   bare-root  a minimal Debian 12 root to run a command in (scripts/bare-root.sh)
+#   test       everything the test command needs: linux, asan, fuzz, windows and bare-root
 set -euo pipefail
 
-run=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
-     fonts-liberation xvfb xauth xdotool imagemagick)
+# Each group is named once; a profile is the groups its command's presets and tools use.
+compiler=(g++ cmake ninja-build pkg-config)
+qt=(qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-liberation)
+headless=(xvfb xauth xdotool imagemagick)
+unit_tests=(libgtest-dev xclip time)
+# The benchmarks, and the start-up probe that talks to the X server itself.
+benchmarks=(libbenchmark-dev libxcb1-dev time)
+debian_package=(dpkg-dev file)
+clang=(cmake ninja-build clang libclang-rt-14-dev)
+# apt-get source unpacks with dpkg-source; GoogleTest's sources are built for Windows too.
+windows=(cmake ninja-build qt6-base-dev-tools qt6-translations-l10n g++-mingw-w64-x86-64-posix dpkg-dev googletest
+         wine wine64 fonts-liberation xvfb xauth xdotool xclip)
+zip=(zip unzip)
+bare_root=(debootstrap)
+
 packages=()
-for profile in "${@:-run}"; do
-    case "$profile" in
-        run) packages+=("${run[@]}") ;;
-        test) packages+=("${run[@]}" libgtest-dev libxcb1-dev clang libclang-rt-14-dev xclip time dpkg-dev file) ;;
-        windows) packages+=(cmake ninja-build qt6-base-dev-tools qt6-translations-l10n g++-mingw-w64-x86-64-posix
-                            dpkg-dev googletest wine wine64 fonts-liberation xvfb xauth xdotool xclip) ;;
-        package) packages+=("${run[@]}" dpkg-dev file zip unzip) ;;
-        bench) packages+=("${run[@]}" libbenchmark-dev time) ;;
-        fuzz) packages+=(cmake ninja-build clang libclang-rt-14-dev) ;;
-        *) echo "setup.sh: unknown profile '$profile'" >&2; exit 2 ;;
+add_profile() {
+    case "$1" in
+        run) packages+=("${compiler[@]}" "${qt[@]}" "${headless[@]}") ;;
+        linux) packages+=("${compiler[@]}" "${qt[@]}" "${headless[@]}" "${unit_tests[@]}" "${benchmarks[@]}"
+                          "${debian_package[@]}") ;;
+        asan) add_profile linux; packages+=("${clang[@]}") ;;
+        fuzz) packages+=("${clang[@]}") ;;
+        windows) packages+=("${windows[@]}") ;;
+        package) add_profile run; add_profile windows; packages+=("${debian_package[@]}" "${zip[@]}") ;;
+        bench) add_profile linux; add_profile windows; add_profile fuzz ;;
+        bare-root) packages+=("${bare_root[@]}") ;;
+        test) for p in linux asan fuzz windows bare-root; do add_profile "$p"; done ;;
+        *) echo "setup.sh: unknown profile '$1'" >&2; exit 2 ;;
     esac
+}
+for profile in "${@:-run}"; do
+    add_profile "$profile"
 done
 
 missing=()
@@ -38,13 +60,21 @@ if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi
 
-if [ "$(id -u)" -eq 0 ]; then
-    echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-else
+if [ "$(id -u)" -ne 0 ]; then
     echo "Missing packages: ${missing[*]}" >&2
     echo "Install them with: sudo apt-get install ${missing[*]}" >&2
+    exit 1
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+# A mirror that does not answer fails the set-up within minutes instead of hanging it.
+apt_options=(-o Acquire::http::Timeout=30 -o Acquire::https::Timeout=30 -o Acquire::Retries=2)
+if ! apt-get "${apt_options[@]}" update -qq; then
+    echo "setup.sh: could not read the package lists from the mirrors in /etc/apt/sources.list*" >&2
+    exit 1
+fi
+if ! apt-get "${apt_options[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; then
+    echo "setup.sh: could not install ${missing[*]} (see apt-get's messages above)" >&2
     exit 1
 fi
