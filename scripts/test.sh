@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the unit, widget, package and end-to-end tests on Linux, all of them again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, a short bounded fuzzing run of the RTF reader, and the Windows
-# build's unit, widget and end-to-end tests under Wine. Prints how long each stage took.
+# Builds and runs every test: the unit, widget, package and end-to-end tests on Linux (in a fresh minimal Debian 12
+# root, so that a package the project's set-up forgot fails here and not on a newcomer's machine), all of them again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, a short bounded fuzzing run of the RTF reader, and the
+# Windows build's unit, widget and end-to-end tests under Wine. Prints how long each stage took.
+#
+# Usage: test.sh           every stage
+#        test.sh linux     only the gcc stage, here on this machine (what the bare root runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,8 +35,14 @@ sanitizer_tests() {
         ctest --preset asan -j "$jobs"
 }
 
-stage "Set-up (Debian packages)" bash scripts/setup.sh test windows
-stage "Build and tests (gcc)" linux_tests
+if [ "${1:-}" = linux ]; then
+    stage "Set-up (Debian packages)" bash scripts/setup.sh linux
+    stage "Build and tests (gcc)" linux_tests
+    exit 0
+fi
+
+stage "Set-up (Debian packages)" bash scripts/setup.sh test
+stage "Build and tests (gcc), in a bare Debian 12 root" bash scripts/bare-root.sh bash scripts/test.sh linux
 stage "Build and tests with AddressSanitizer and UndefinedBehaviorSanitizer (clang)" sanitizer_tests
 stage "Fuzzing the RTF reader (bounded)" bash scripts/fuzz.sh build-fuzz
 stage "Qt for Windows (built once, then taken from the cache)" bash scripts/windows-qt.sh
