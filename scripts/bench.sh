@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh bench
 build="build-bench"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKRIVOLANT_BENCH=ON -DSKRIVOLANT_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$(nproc)"
 # Start-up is measured on the program as it is installed, not on a build-tree copy.
 cmake --install "$build" --prefix "$build/install" >/dev/null
 
@@ -25,13 +25,11 @@ echo "== Start-up as a whole process (medians of wall time and peak memory)"
 bash bench/startup.sh "$build/install/bin/skrivolant" "$build/bench/bare_qt" "$build/bench/startup_probe" 10
 
 echo "== Windows start-up under Wine, beside a bare Qt window built and run the same way"
-bash scripts/setup.sh windows
 bash scripts/windows.sh build
 STARTUP_LAUNCHER=wine STARTUP_LABEL=windows-startup bash bench/startup.sh build-windows-cross/bin/skrivolant.exe \
     build-windows-cross/bin/bare_qt.exe "$build/bench/startup_probe" 10
 
 echo "== Fuzzer (the whole libFuzzer loop over the RTF reader with ASan and UBSan, 20 s from the seed corpus)"
-bash scripts/setup.sh fuzz
 # A fresh corpus each time, so that every run starts from the same inputs; the rate is of the machine as it is loaded.
 rm -rf build-bench-fuzz/fuzz-corpus
 FUZZ_SECONDS=20 bash scripts/fuzz.sh build-bench-fuzz | grep '^Fuzzer executions per second'

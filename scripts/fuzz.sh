@@ -14,9 +14,8 @@ else
 fi
 seconds="${FUZZ_SECONDS:-60}"
 
-# CXX only matters for a fresh build directory; a directory configured with gcc stops at the fuzz CMake list.
-CXX="${CXX:-clang++}" cmake -S "$root" -B "$build" -G Ninja \
-    -DSKRIVOLANT_UI=OFF -DSKRIVOLANT_FUZZ=ON -DSKRIVOLANT_TESTS=OFF >/dev/null
+bash "$root/scripts/setup.sh" fuzz
+(cd "$root" && cmake --preset fuzz -B "$build" >/dev/null)
 cmake --build "$build" --target rtf_fuzzer
 
 # libFuzzer adds every new input to the corpus directory it is given: let it grow a copy, never the seeds. The copy

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh package windows
+bash scripts/setup.sh package
 
 echo "== Debian package"
 cmake --preset release >/dev/null

@@ -4,21 +4,21 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh run
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKRIVOLANT_TESTS=OFF >/dev/null
-cmake --build build --target skrivolant
+cmake --preset dev >/dev/null
+cmake --build --preset dev --target skrivolant
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-    exec ./build/skrivolant
+    exec ./build-dev/skrivolant
 fi
 
-echo "No display found: starting Skrivolant on a virtual X server (Xvfb); its screenshot goes to build/skrivolant.png."
+echo "No display found: starting Skrivolant on a virtual X server (Xvfb); its screenshot goes to build-dev/skrivolant.png."
 exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    ./build/skrivolant &
+    ./build-dev/skrivolant &
     pid=$!
     if wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^Skrivolant$" | head -n 1) && [ -n "$wid" ]; then
         sleep 1
-        import -window "$wid" build/skrivolant.png
-        echo "Skrivolant is running (screenshot: build/skrivolant.png). Stop it with Ctrl+C."
+        import -window "$wid" build-dev/skrivolant.png
+        echo "Skrivolant is running (screenshot: build-dev/skrivolant.png). Stop it with Ctrl+C."
     fi
     wait "$pid"
 '
