@@ -59,8 +59,16 @@ if [ ! -d src ]; then
         done
         apt-get update -qq >&2
     fi
-    rm -rf fetch && mkdir fetch
-    (cd fetch && apt-get source -qq --download-only "qt6-base=$version" >&2 && dpkg-source -x ./*.dsc ../src >&2)
+    # Unpacked beside its final name and moved there whole, so that an interrupted run never leaves a source tree
+    # that the next one takes as complete.
+    rm -rf fetch src.partial && mkdir fetch
+    if ! (cd fetch && timeout 900 apt-get -o Acquire::http::Timeout=30 -o Acquire::Retries=2 source -qq \
+        --download-only "qt6-base=$version" >&2); then
+        echo "windows-qt.sh: could not fetch the source of qt6-base $version from the deb-src mirrors" >&2
+        exit 1
+    fi
+    (cd fetch && dpkg-source -x ./*.dsc ../src.partial >&2) || { echo "windows-qt.sh: could not unpack qt6-base $version (disk full?)" >&2; exit 1; }
+    mv src.partial src
     rm -rf fetch
 fi
 
