@@ -6,8 +6,12 @@
 
 #include <QGuiApplication>
 #include <QMimeData>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+#include <QWindowsMimeConverter>
+#else
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/private/qwindowsmime_p.h>
+#endif
 
 #include <cstring>
 #include <windows.h>
@@ -18,9 +22,16 @@ namespace ui {
 
 namespace {
 
+// Qt 6.5 made the Windows platform's converter interface public; the methods are the same as in Qt 6.4's private one.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+using WindowsMimeConverter = QWindowsMimeConverter;
+#else
+using WindowsMimeConverter = QNativeInterface::Private::QWindowsMime;
+#endif
+
 // Qt registers a MIME type it has no converter for under its whole name ("text/rtf", or even the
 // "application/x-qt-windows-mime;value=..." form it reads custom formats as), and no Windows program reads those.
-class RichTextFormat final : public QNativeInterface::Private::QWindowsMime
+class RichTextFormat final : public WindowsMimeConverter
 {
 public:
     RichTextFormat() : m_format(CLIPFORMAT(RegisterClipboardFormatW(L"Rich Text Format"))) {}
@@ -107,10 +118,20 @@ private:
 
 void registerWindowsRichText()
 {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    // The converter registers itself with Qt's Windows platform while it lives; its constructor and destructor
+    // assume that platform is running, neither under another one (-platform offscreen) nor after the application
+    // object has gone, which is when a static instance would be destroyed. So it is made only under the Windows
+    // platform (the Direct2D one is built on it), on the heap, which Qt takes over until the application shuts down.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == u"windows"_s || platform == u"direct2d"_s)
+        new RichTextFormat;
+#else
     using QNativeInterface::Private::QWindowsApplication;
     static RichTextFormat converter;
     if (auto *windows = qGuiApp->nativeInterface<QWindowsApplication>())
         windows->registerMime(&converter);
+#endif
 }
 
 } // namespace ui
