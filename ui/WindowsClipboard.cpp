@@ -122,7 +122,7 @@ void registerWindowsRichText()
     // The converter registers itself with Qt's Windows platform while it lives; its constructor and destructor
     // assume that platform is running, neither under another one (-platform offscreen) nor after the application
     // object has gone, which is when a static instance would be destroyed. So it is made only under the Windows
-    // platform (the Direct2D one is built on it), on the heap, which Qt takes over until the application shuts down.
+    // platform (the Direct2D one is built on it), on the heap, and lives as long as the process.
     const QString platform = QGuiApplication::platformName();
     if (platform == u"windows"_s || platform == u"direct2d"_s)
         new RichTextFormat;
