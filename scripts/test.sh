@@ -42,10 +42,35 @@ if [ "${1:-}" = linux ]; then
 fi
 
 stage "Set-up (Debian packages)" bash scripts/setup.sh test
+
+# Qt for Windows takes longer to build than all the Linux stages together, and those leave a processor idle now and
+# then (downloads, package installs, the single-threaded fuzzer, the end-to-end waits): a build it needs starts now,
+# beside them, and the Qt stage below waits for what is left of it.
+qt_log=$(mktemp "${TMPDIR:-/tmp}/skrivolant-qt-build.XXXXXX")
+qt_pid=
+trap '[ -z "$qt_pid" ] || kill -- -"$qt_pid" 2>/dev/null; rm -f "$qt_log"' EXIT
+if ! bash scripts/windows-qt.sh --cached >/dev/null 2>&1; then
+    echo "== Qt for Windows is not in the cache: building it in the background from now on"
+    # A session of its own, so that an interrupted or failed run ends the whole build with it.
+    setsid bash scripts/windows-qt.sh >"$qt_log" 2>&1 &
+    qt_pid=$!
+fi
+qt_for_windows() {
+    if [ -n "$qt_pid" ]; then
+        local status=0
+        wait "$qt_pid" || status=$?
+        qt_pid=
+        cat "$qt_log"
+        [ "$status" -eq 0 ] || return "$status"
+    fi
+    bash scripts/windows-qt.sh
+}
+
 stage "Build and tests (gcc), in a bare Debian 12 root" bash scripts/bare-root.sh bash scripts/test.sh linux
 stage "Build and tests with AddressSanitizer and UndefinedBehaviorSanitizer (clang)" sanitizer_tests
 stage "Fuzzing the RTF reader (bounded)" bash scripts/fuzz.sh build-fuzz
-stage "Qt for Windows (built once, then taken from the cache)" bash scripts/windows-qt.sh
+stage "Qt for Windows (built once, then taken from the cache; a build waited for here began after the set-up)" \
+    qt_for_windows
 stage "Windows build and its tests under Wine" bash scripts/windows.sh test
 
 echo "== Durations"

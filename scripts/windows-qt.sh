@@ -2,6 +2,7 @@
 # Builds Qt for 64-bit Windows from Debian's own qt6-base source (the version the Linux build uses), cross-compiled
 # with MinGW-w64, and installs it into a cache folder outside the checkout. Later runs on the same machine reuse it.
 # Prints the folder (the CMAKE_PREFIX_PATH of the Windows build) as its last line.
+# Usage: windows-qt.sh [--cached]   (--cached only says whether it is built: the folder and exit 0, or exit 1)
 #
 # The first build takes a long time (see the README); everything else of the Windows build needs only minutes.
 set -euo pipefail
@@ -41,6 +42,7 @@ if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
     exit 0
 fi
+[ "${1:-}" != --cached ] || exit 1
 
 work="$cache/qt-$upstream-mingw64-build"
 mkdir -p "$work"
