@@ -67,7 +67,7 @@ cleanup() {
     # Whatever the command left running in the root (an X server, a program under test) ends before its mounts go.
     local pid
     for pid in $(ls /proc | grep -E '^[0-9]+$'); do
-        [ "$(readlink "/proc/$pid/root" 2>/dev/null)" = "$root" ] && kill -KILL "$pid" 2>/dev/null || true
+        if [ "/proc/$pid/root" -ef "$root" ]; then kill -KILL "$pid" 2>/dev/null || true; fi
     done
     local i
     for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
@@ -119,7 +119,10 @@ mkdir "$root/skrivolant"
 [ -d "$here/../shared" ] && cp -r "$here/../shared" "$root/shared"
 
 echo "== In a bare Debian $suite root ($root): $*"
+# In the background and waited for, so that an interrupt or a stop reaches the clean-up at once, not only when the
+# command has ended by itself.
 chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     LANG=C.UTF-8 TERM="${TERM:-dumb}" ${CI:+CI="$CI"} ${FUZZ_SECONDS:+FUZZ_SECONDS="$FUZZ_SECONDS"} \
     SKRIVOLANT_CACHE=/root/.cache/skrivolant \
-    bash -c 'cd /skrivolant && exec "$@"' bare-root "$@"
+    bash -c 'cd /skrivolant && exec "$@"' bare-root "$@" &
+wait $!

@@ -17,8 +17,9 @@ cmake --build --preset windows-cross -j "$(nproc)"
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/skrivolant-wine.XXXXXX")
 export WINEPREFIX WINEDEBUG=-all
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
-# Wine's user interface needs an X server even where Qt draws offscreen; e2e_wine starts one of its own.
+# Wine's user interface needs an X server even where Qt draws offscreen; e2e_wine starts one of its own. Each
+# test program is one Wine process, so they run side by side on every processor.
 xvfb-run -a -n 67 -s "-screen 0 1024x768x24" bash -c '
     wineboot --init >/dev/null 2>&1
-    ctest --preset windows-cross
-'
+    ctest --preset windows-cross -j "$1"
+' windows-tests "$(nproc)"
