@@ -2,8 +2,8 @@
 
 #include "composition/BannerCode.h"
 #include "composition/ButtonTarget.h"
-#include "composition/Palette.h"
 #include "composition/StyleTables.h"
+#include "ui/CharacterPalette.h"
 #include "ui/Fonts.h"
 #include "ui/Paste.h"
 #include "ui/RichTextField.h"
@@ -32,8 +32,6 @@ namespace {
 
 const QColor kFieldBackground(196, 160, 116);
 const QColor kCounterOverLimit(255, 64, 64);
-const QColor kInvisibleCharBox(166, 132, 92);
-const QColor kPaletteMark(96, 32, 0);
 
 // The platform's standard caption colours; the colours the buttons apply are the game's, not these.
 const QColor kCaptionRed(255, 0, 0);
@@ -142,26 +140,10 @@ void TForm1::setupControls()
     RichEdit2->viewport()->setCursor(Qt::ArrowCursor);
     setBackground(RichEdit2, QPalette::Base, kFieldBackground);
 
-    RichEdit3 = new ui::RichTextField(m_client);
+    RichEdit3 = new ui::CharacterPalette(m_client);
     RichEdit3->setObjectName(u"RichEdit3"_s);
     RichEdit3->setGeometry(16, 360, 505, 185);
-    RichEdit3->setDefaultFormat(ui::timesNewRoman(25), composition::kBlack);
-    RichEdit3->setReadOnly(true);
-    // The palette does its own hit test; letting the field select on a press would put the picked character into
-    // the X11 primary selection, which belongs to the player.
-    RichEdit3->setTextInteractionFlags(Qt::NoTextInteraction);
-    // Picking a character must not take the focus from the preview.
-    RichEdit3->setFocusPolicy(Qt::TabFocus);
-    RichEdit3->setContextMenuPolicy(Qt::NoContextMenu);
-    RichEdit3->viewport()->setCursor(Qt::ArrowCursor);
     setBackground(RichEdit3, QPalette::Base, kFieldBackground);
-    std::string paletteText;
-    for (const std::string &line : composition::paletteLines())
-        paletteText += (paletteText.empty() ? "" : "\r\n") + line;
-    RichEdit3->setText1252(paletteText);
-    // The soft hyphen and the delete character draw as nothing or as a hairline, yet they are banner characters too.
-    RichEdit3->boxInvisibleCharacters({QChar(0xAD), QChar(0x7F)}, kInvisibleCharBox);
-    RichEdit3->setCharacterWalk(kPaletteMark);
 
     const QFont captionBold = [] {
         QFont font = ui::msSansSerif(11);
@@ -227,7 +209,7 @@ void TForm1::setupWiring()
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(RichEdit3, &ui::RichTextField::mouseDown, this, &TForm1::RichEdit3MouseDown);
-    connect(RichEdit3, &ui::RichTextField::characterChosen, this, &TForm1::pickPaletteCharacter);
+    connect(RichEdit3, &ui::CharacterPalette::characterChosen, this, &TForm1::pickPaletteCharacter);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);

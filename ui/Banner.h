@@ -14,8 +14,9 @@ class QTimer;
 class TForm2;
 
 namespace ui {
+class CharacterPalette;
 class RichTextField;
-}
+} // namespace ui
 
 // The main window. Its handlers hold all of the program's behaviour; the banner logic itself lives in
 // composition, reached through the rich-text fields.
@@ -39,7 +40,7 @@ public:
     ui::RichTextField *RichEdit1;
     QPushButton *Button1;
     ui::RichTextField *RichEdit2;
-    ui::RichTextField *RichEdit3;
+    ui::CharacterPalette *RichEdit3;
     QPushButton *BitBtn2;
     QPushButton *BitBtn1;
     QPushButton *BitBtn3;

@@ -3,6 +3,7 @@
 #include "composition/Types.h"
 #include "tests/ui/FormTestBase.h"
 #include "tests/ui/TestSupport.h"
+#include "ui/CharacterPalette.h"
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
 

@@ -4,6 +4,7 @@
 #include "tests/ui/FormTestBase.h"
 #include "tests/ui/TestSupport.h"
 #include "ui/Banner.h"
+#include "ui/CharacterPalette.h"
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
 
@@ -55,7 +56,7 @@ private slots:
     void namesAndTooltips();
 
 private:
-    ui::RichTextField *palette() const { return m_form->RichEdit3; }
+    ui::CharacterPalette *palette() const { return m_form->RichEdit3; }
     // The palette's lines as the field holds them, each with the position of its first character.
     std::vector<std::pair<int, std::string>> paletteLines() const;
     int positionOf(unsigned char byte) const;

@@ -4,6 +4,7 @@
 #include "tests/ui/FormTestBase.h"
 #include "tests/ui/TestSupport.h"
 #include "ui/Banner.h"
+#include "ui/CharacterPalette.h"
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
 
