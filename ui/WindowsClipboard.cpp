@@ -1,5 +1,7 @@
 #include "ui/WindowsClipboard.h"
 
+#include "ui/Paste.h"
+
 #include <QtGlobal>
 
 #ifdef Q_OS_WIN
@@ -11,8 +13,6 @@
 
 #include <cstring>
 #include <windows.h>
-
-using namespace Qt::StringLiterals;
 
 namespace ui {
 
@@ -99,7 +99,7 @@ private:
         return formatetc;
     }
 
-    inline static const QString kMime = u"text/rtf"_s;
+    inline static const QString kMime = mime::kRtf;
     CLIPFORMAT m_format;
 };
 
