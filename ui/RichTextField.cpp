@@ -102,8 +102,9 @@ void RichTextField::setSelection(int start, int length)
 
 namespace {
 
-// A line break shows nothing, so it reads as the text before it and never makes the code switch colour or style.
-// (Qt gives a separator the format of whatever is inserted first into the empty block after it.)
+// A line break never starts a formatting run of its own (composition/RichText.h). In a field it reads as the text
+// before it, so that it never makes the code switch colour or style either. The separator's own format says
+// nothing: Qt gives it the format of whatever is inserted first into the empty block after it.
 QTextCharFormat lineBreakFormat(QTextBlock block)
 {
     const QTextBlock first = block.document()->begin();
@@ -163,11 +164,9 @@ std::vector<FormattedChar> RichTextField::formattedChars(int from, int count) co
     return chars;
 }
 
-FormattedChar RichTextField::selectionFormat() const
+FormattedChar RichTextField::typingFormat() const
 {
     const QTextCursor c = textCursor();
-    if (c.hasSelection())
-        return formattedChars(c.selectionStart(), 1).front();
     if (m_typingFormatSet)
         return {0, toTColor(c.charFormat()), toStyles(c.charFormat())};
     if (length() == 0)
@@ -175,10 +174,6 @@ FormattedChar RichTextField::selectionFormat() const
     // Qt's cursor reads the following character at the start of a line; the field reads the one before the caret.
     return formattedChars(c.position() == 0 ? 0 : c.position() - 1, 1).front();
 }
-
-TColor RichTextField::selectionColor() const { return selectionFormat().color; }
-
-TFontStyles RichTextField::selectionStyle() const { return selectionFormat().styles; }
 
 void RichTextField::prepareTypingFormat()
 {
@@ -191,7 +186,7 @@ void RichTextField::prepareTypingFormat()
     // At the start of a line Qt would type in the format of the character after the caret.
     const QTextCursor c = textCursor();
     if (c.position() > 0 && c.atBlockStart())
-        setCurrentCharFormat(charFormatFor(formattedChars(c.position() - 1, 1).front()));
+        setCurrentCharFormat(charFormatFor(typingFormat()));
 }
 
 void RichTextField::changeFormat(const std::function<void(QTextCharFormat &)> &change)
@@ -281,8 +276,6 @@ int RichTextField::insert(std::span<const FormattedChar> chars, bool truncated)
         emit limitReached();
     return int(taken);
 }
-
-std::string RichTextField::text1252() const { return composition::plainText(formattedChars(0, length())); }
 
 void RichTextField::setText1252(const std::string &bytes)
 {

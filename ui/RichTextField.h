@@ -15,12 +15,12 @@ class QMimeData;
 
 namespace ui {
 
-// The one adapter between Qt's text edit and the program: every QTextCursor and QTextCharFormat conversion lives
-// here. It gives the three fields of the main window the operations the handlers rely on and makes the edit
-// follow the reading rules the banner code depends on:
-//  - a selection reports the format of its first character;
-//  - an empty selection at p > 0 reports the character at p - 1, at 0 the first character, and in an empty
-//    field the field's default format (explicit black, no styles).
+// The adapter between Qt's text edit and the program that every field shares (preview, code, palette, help text):
+// positions and selection, the characters with their colours and styles, and the length limit that typing, a paste,
+// a drop and an insertion all keep to. It makes the edit follow the reading rules the banner code depends on:
+//  - each character reads with its own format, a line break as the text before it;
+//  - a character typed at p > 0 takes the format of the character at p - 1, at 0 that of the first character, and
+//    in an empty field the field's default format (explicit black, no styles).
 // Positions count a line break as one character; positions past the end are clamped to the text's length.
 class RichTextField : public QTextEdit
 {
@@ -49,8 +49,9 @@ public:
     // Space between the frame and the text, left and right, and above and below.
     void setTextMargins(qreal horizontal, qreal vertical);
 
-    composition::TColor selectionColor() const;
-    composition::TFontStyles selectionStyle() const;
+    // The colour and styles a character typed at the caret takes: the format a button set on the caret, else that of
+    // the character before it (at 0 the first character), and in an empty field the default format.
+    composition::FormattedChar typingFormat() const;
     void setSelectionColor(composition::TColor color);
     // Gives every selected character the styles f makes of its own current styles (without a selection, the typing
     // format).
@@ -64,9 +65,7 @@ public:
     // Returns how many were taken: never more than the length limit leaves room for.
     int insertFormatted(std::span<const composition::FormattedChar> chars);
 
-    // The whole text as Windows-1252 bytes, with CR LF for a line break.
-    std::string text1252() const;
-    // Replaces the whole text, in the default format.
+    // Replaces the whole text with bytes (CR LF, CR or LF for a line break), in the default format.
     void setText1252(const std::string &bytes);
 
     // Actions offered below the standard entries of the field's context menu.
@@ -95,7 +94,6 @@ protected:
 
 private:
     QTextCharFormat charFormatFor(const composition::FormattedChar &c) const;
-    composition::FormattedChar selectionFormat() const;
     void prepareTypingFormat();
     // Changes the selected characters run by run, or without a selection the typing format at the caret.
     void changeFormat(const std::function<void(QTextCharFormat &)> &change);

@@ -366,7 +366,7 @@ void TestKeyboard::shortcutDoesWhatItsButtonDoes()
         return QStringList{describe(allChars(preview)),
                            QString::number(m_form->InsertPos),
                            u"%1+%2"_s.arg(preview->selectionStart()).arg(preview->selectionLength()),
-                           fromBytes(m_form->RichEdit2->text1252()),
+                           fromBytes(text1252(m_form->RichEdit2)),
                            QGuiApplication::clipboard()->text(),
                            m_form->Label2->isVisible() ? m_form->Label2->text() : QString()};
     };

@@ -96,7 +96,7 @@ private:
 QString TestPaletteButtons::code()
 {
     QTest::mouseClick(m_form->Button1, Qt::LeftButton);
-    return fromBytes(m_form->RichEdit2->text1252());
+    return fromBytes(text1252(m_form->RichEdit2));
 }
 
 // The box a character covers in the palette's viewport, from the caret places on either side of it.

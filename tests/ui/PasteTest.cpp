@@ -44,7 +44,7 @@ using namespace Qt::StringLiterals;
 using composition::FormattedChar;
 using composition::TColor;
 using composition::TFontStyles;
-using testsupport::allChars, testsupport::Chars, testsupport::fromBytes;
+using testsupport::allChars, testsupport::Chars, testsupport::fromBytes, testsupport::text1252;
 using testsupport::B, testsupport::I, testsupport::U, testsupport::S;
 
 namespace {
@@ -334,7 +334,7 @@ void TestPaste::fixtures()
     QCOMPARE(m_form->RichEdit1->selectionStart(), int(expected.size()));
 
     m_form->Button1Click();
-    QCOMPARE(fromBytes(m_form->RichEdit2->text1252()), code);
+    QCOMPARE(fromBytes(text1252(m_form->RichEdit2)), code);
 }
 
 void TestPaste::everyFixtureHasAKey()
@@ -800,7 +800,7 @@ void TestPaste::strikeOutAndLinks()
     paste(m_form->RichEdit1, htmlMime(html));
     QCOMPARE(describe(allChars(m_form->RichEdit1)), describe(expected));
     m_form->Button1Click();
-    QCOMPARE(fromBytes(m_form->RichEdit2->text1252()), code);
+    QCOMPARE(fromBytes(text1252(m_form->RichEdit2)), code);
 }
 
 void TestPaste::copyOffersAllForms()
@@ -975,7 +975,7 @@ void TestPaste::decodedCodeComesBackUnchanged()
     QFETCH(QString, code);
     decodeFromClipboard(code);
     m_form->Button1Click();
-    QCOMPARE(fromBytes(m_form->RichEdit2->text1252()), code);
+    QCOMPARE(fromBytes(text1252(m_form->RichEdit2)), code);
 }
 
 void TestPaste::decodeStopsAtPreviewLimit()

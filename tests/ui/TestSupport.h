@@ -1,6 +1,7 @@
 #pragma once
 
 #include "composition/Cp1252.h"
+#include "composition/PlainText.h"
 #include "composition/Types.h"
 #include "ui/RichTextField.h"
 
@@ -61,6 +62,17 @@ inline QString fromBytes(const std::string &bytes)
 }
 
 inline Chars allChars(const ui::RichTextField *field) { return field->formattedChars(0, field->length()); }
+
+// The whole text as Windows-1252 bytes, CR LF for a line break, as the code reaches the clipboard.
+inline std::string text1252(const ui::RichTextField *field) { return composition::plainText(allChars(field)); }
+
+// What reading the selection's format reports, as the code relies on: a selection gives its first character, the
+// caret the format a character typed there takes.
+inline composition::FormattedChar selectionFormat(const ui::RichTextField *field)
+{
+    return field->selectionLength() > 0 ? field->formattedChars(field->selectionStart(), 1).front()
+                                        : field->typingFormat();
+}
 
 // Black x's with a line break every fiftieth character, so that a long filler does not become one huge wrapped line.
 inline Chars fillerChars(std::size_t count)
