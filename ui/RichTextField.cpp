@@ -338,8 +338,7 @@ void RichTextField::inputMethodEvent(QInputMethodEvent *event)
     }
     prepareTypingFormat();
     QInputMethodEvent replaced(event->preeditString(), event->attributes());
-    replaced.setCommitString(fitTyped(event->commitString()), event->replacementStart(),
-                             event->replacementLength());
+    replaced.setCommitString(fitTyped(event->commitString()), event->replacementStart(), event->replacementLength());
     QTextEdit::inputMethodEvent(&replaced);
 }
 

@@ -32,12 +32,18 @@ TEST(RichTextBuilder, WritesBreaksAndBlankLinesOnlyBeforeMoreText)
         bool truncated;
     };
     const Case cases[] = {
-        {"a paragraph break takes the next format", {{'c', a}, {'P'}, {'c', b}}, 10,
-         {a, {kLineBreak, kBlue, TFontStyles(I)}, b}, false},
+        {"a paragraph break takes the next format",
+         {{'c', a}, {'P'}, {'c', b}},
+         10,
+         {a, {kLineBreak, kBlue, TFontStyles(I)}, b},
+         false},
         {"breaks at the end are dropped", {{'c', a}, {'P'}, {'P'}}, 10, {a}, false},
         {"a break inside a paragraph is a character", {{'c', a}, {'c', lineBreak}}, 10, {a, lineBreak}, false},
-        {"a blank line keeps its own format", {{'c', a}, {'P'}, {'w', space}, {'P'}, {'c', b}}, 10,
-         {a, {kLineBreak, kBlue, TFontStyles(I)}, space, {kLineBreak, kBlue, TFontStyles(I)}, b}, false},
+        {"a blank line keeps its own format",
+         {{'c', a}, {'P'}, {'w', space}, {'P'}, {'c', b}},
+         10,
+         {a, {kLineBreak, kBlue, TFontStyles(I)}, space, {kLineBreak, kBlue, TFontStyles(I)}, b},
+         false},
         {"a blank line at the end is dropped", {{'c', a}, {'P'}, {'w', space}}, 10, {a}, false},
         {"exactly full", {{'c', a}, {'c', b}}, 2, {a, b}, false},
         {"one too many", {{'c', a}, {'c', b}, {'c', a}}, 2, {a, b}, true},

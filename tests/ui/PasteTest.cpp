@@ -653,8 +653,8 @@ void TestPaste::cutAtALineBreak_data()
     // "abc", a line break and "d": room for "abc" alone, or for "abc" and the break but not the "d". A paragraph
     // break goes only with the text after it; a line break of plain text is a character of its own.
     for (const int room : {3, 4}) {
-        QTest::addRow("rtf, room for %d", room) << u"text/rtf"_s << QByteArray(R"({\rtf1 abc\par d})") << room
-                                                << u"abc"_s;
+        QTest::addRow("rtf, room for %d", room)
+            << u"text/rtf"_s << QByteArray(R"({\rtf1 abc\par d})") << room << u"abc"_s;
         QTest::addRow("html, room for %d", room)
             << u"text/html"_s << QByteArray("<p>abc</p><p>d</p>") << room << u"abc"_s;
         QTest::addRow("plain, room for %d", room)
