@@ -74,12 +74,15 @@ public slots:
 
 private:
     void setupControls();
+    void setupColourAndStyleButtons();
     void setupWiring();
     void setupTabOrder();
-    void setupShortcuts();
     void setupNames();
-    QPushButton *makeCaptionButton(const QString &caption, const QRect &geometry, const QFont &font,
-                                   const QColor &captionColor);
+    // Connects the button's click, gives it its shortcut, and names it with a tooltip that says what it does and
+    // which keys do it too.
+    void wireButton(QPushButton *button, void (TForm1::*handler)(), QKeyCombination keys, const QString &name,
+                    const QString &does);
+    void addShortcut(QPushButton *button, QKeyCombination keys);
     void reformatButtonTarget(const std::function<void()> &change);
     void applyColor(composition::TColor color);
     void applyStyle(composition::TFontStyles (*table)(composition::TFontStyles));
@@ -88,6 +91,8 @@ private:
     QWidget *m_client;
     // A window of its own, not a child: a child window would stay above the main window.
     std::unique_ptr<TForm2> m_helpWindow;
-    bool m_pasteCut = false;
+    // Input was left out because the preview was full (typed, pasted, dropped, picked or decoded), until the
+    // preview is below its limit again.
+    bool m_inputCut = false;
     QTimer *m_copyNoteTimer;
 };

@@ -1,5 +1,7 @@
 #include "ui/TitlePicture.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QResource>
@@ -29,6 +31,12 @@ QPixmap titlePicture()
     // Bitmap rows run bottom-up in blue, green, red order.
     const QImage rows(data + offset, width, height, stride, QImage::Format_BGR888);
     return QPixmap::fromImage(rows.mirrored());
+}
+
+void setApplicationIcon()
+{
+    // The format named, Qt's image reader need not probe every format it knows.
+    QApplication::setWindowIcon(QIcon(QPixmap(u":/skrivolant/skrivolant.png"_s, "PNG")));
 }
 
 } // namespace ui

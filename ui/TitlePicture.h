@@ -9,4 +9,7 @@ namespace ui {
 // picture. Anything but such a bitmap still goes through the reader.
 QPixmap titlePicture();
 
+// Gives every window of the program its icon, also compiled in. Call once, after the application object exists.
+void setApplicationIcon();
+
 } // namespace ui
