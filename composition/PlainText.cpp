@@ -40,8 +40,6 @@ std::optional<unsigned char> bannerByte(char32_t codePoint)
     return fromUnicode(codePoint);
 }
 
-bool isBannerByte(unsigned char byte) { return byte == kLineBreak || bannerByte(toUnicode(byte)) == byte; }
-
 std::size_t lineBreakAt(std::u32string_view text, std::size_t i) { return lineBreakIn(text, i); }
 
 std::size_t lineBreakAt(std::string_view bytes, std::size_t i) { return lineBreakIn(bytes, i); }

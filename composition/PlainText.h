@@ -23,9 +23,6 @@ namespace composition {
 // text.
 std::optional<unsigned char> bannerByte(char32_t codePoint);
 
-// Whether a byte can be a character of a banner: a byte bannerByte() gives, or kLineBreak.
-bool isBannerByte(unsigned char byte);
-
 // The characters that end a line in plain text: CR, LF and the Unicode line and paragraph separators.
 bool isLineBreak(char32_t codePoint);
 

@@ -65,7 +65,7 @@ Chars runs(std::initializer_list<Run> list)
 {
     Chars chars;
     for (const Run &run : list)
-        for (const char c : composition::cp1252FromUtf8(run.text.toStdString()))
+        for (const char c : composition::testsupport::cp1252FromUtf8(run.text.toStdString()))
             chars.push_back({static_cast<unsigned char>(c), run.color, TFontStyles(run.styles)});
     return chars;
 }

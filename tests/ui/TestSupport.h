@@ -3,6 +3,7 @@
 #include "composition/Cp1252.h"
 #include "composition/PlainText.h"
 #include "composition/Types.h"
+#include "tests/composition/TextTestSupport.h"
 #include "ui/RichTextField.h"
 
 #include <QChar>
@@ -58,7 +59,7 @@ inline QString describe(const Chars &chars, Controls controls = Controls::AsThey
 
 inline QString fromBytes(const std::string &bytes)
 {
-    return QString::fromStdString(composition::utf8FromCp1252(bytes));
+    return QString::fromStdString(composition::testsupport::utf8FromCp1252(bytes));
 }
 
 inline Chars allChars(const ui::RichTextField *field) { return field->formattedChars(0, field->length()); }
