@@ -1,5 +1,7 @@
 #pragma once
 
+// The main window TForm1: its controls, how they are wired, and the handlers that hold the program's behaviour.
+
 #include "composition/Types.h"
 
 #include <QMainWindow>

@@ -8,6 +8,8 @@
 #include <QTextCharFormat>
 #include <string>
 
+using namespace Qt::StringLiterals;
+
 namespace ui {
 
 using composition::TColor;
@@ -102,6 +104,11 @@ QString toFieldText(std::string_view bytes)
         }
     }
     return text;
+}
+
+QString toHtmlText(std::span<const composition::FormattedChar> chars)
+{
+    return toFieldText(chars).toHtmlEscaped().replace(toQChar(composition::kLineBreak), u"<br>"_s);
 }
 
 unsigned char fieldByte(QChar c)

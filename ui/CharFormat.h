@@ -1,5 +1,7 @@
 #pragma once
 
+// The one crossing between Qt's text and formats and the banner's bytes, colours and styles.
+
 #include "composition/RichText.h"
 #include "composition/Types.h"
 
@@ -29,7 +31,8 @@ void setStyles(QTextCharFormat &format, composition::TFontStyles styles);
 // line break is the paragraph separator that ends a block.
 QString toQString(std::string_view bytes); // each byte as it is, so CR LF stays two characters
 QString toFieldText(std::span<const composition::FormattedChar> chars);
-QString toFieldText(std::string_view bytes); // line breaks by the plain-text rule
+QString toFieldText(std::string_view bytes);                           // line breaks by the plain-text rule
+QString toHtmlText(std::span<const composition::FormattedChar> chars); // escaped, a line break as <br>
 // A character of a field's text as its banner byte: kLineBreak for any line break, '?' where the code page has none.
 unsigned char fieldByte(QChar c);
 // Text from outside (typed, pasted as plain text, a banner code) as banner characters in one format.

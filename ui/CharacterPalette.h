@@ -1,5 +1,7 @@
 #pragma once
 
+// The character palette, the field that shows the banner's characters for the mouse and the keyboard to pick.
+
 #include "ui/RichTextField.h"
 
 #include <QColor>

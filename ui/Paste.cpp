@@ -191,8 +191,7 @@ QString toHtml(std::span<const FormattedChar> chars)
             decoration << u"line-through"_s;
         css << u"text-decoration:%1"_s.arg(decoration.isEmpty() ? u"none"_s : decoration.join(u' '));
         html += u"<span style=\"%1\">"_s.arg(css.join(u';'));
-        html +=
-            toFieldText(chars.subspan(i, end - i)).toHtmlEscaped().replace(QChar(QChar::ParagraphSeparator), u"<br>"_s);
+        html += toHtmlText(chars.subspan(i, end - i));
         html += u"</span>"_s;
         i = end;
     }

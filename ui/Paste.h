@@ -1,5 +1,8 @@
 #pragma once
 
+// What goes in and out of the clipboard and a drag: the forms a paste or a drop reads, what a copy offers, and the
+// clipboard's names for them.
+
 #include "composition/RichText.h"
 #include "composition/Types.h"
 
@@ -12,9 +15,6 @@
 class QMimeData;
 
 namespace ui {
-
-// What goes in and out of the clipboard and a drag: the forms a paste or a drop reads, what a copy offers, and the
-// clipboard's names for them.
 
 namespace mime {
 inline constexpr QLatin1StringView kRtf{"text/rtf"}; // what a copy writes; Qt's name on every system

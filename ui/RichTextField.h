@@ -1,5 +1,8 @@
 #pragma once
 
+// The field every text control of the program is made of: the one adapter between Qt's text edit and banner
+// characters, and the length limit that every way in keeps to.
+
 #include "composition/Types.h"
 
 #include <QTextCharFormat>

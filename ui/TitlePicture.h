@@ -1,5 +1,7 @@
 #pragma once
 
+// The artwork compiled into the program: the title picture and the application icon.
+
 #include <QPixmap>
 
 namespace ui {
