@@ -4,8 +4,8 @@
 
 #include "ui/RichTextField.h"
 
-#include <QColor>
 #include <QRectF>
+#include <initializer_list>
 
 class QFocusEvent;
 class QKeyEvent;
