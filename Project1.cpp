@@ -1,5 +1,6 @@
 #include "ui/Banner.h"
 #include "ui/Fonts.h"
+#include "ui/TitlePicture.h"
 #include "ui/WindowsClipboard.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
 
     ui::registerFontSubstitutes();
     ui::registerWindowsRichText();
+    ui::setApplicationIcon();
 
     // The main window: closing it ends the program. It makes the help window on the first "Hilfe".
     TForm1 Form1;

@@ -62,7 +62,7 @@ void clickGenerate(benchmark::State &state, int paragraphLength)
     }
     for (auto _ : state)
         form.Button1Click();
-    if (form.RichEdit2->text1252().empty())
+    if (form.RichEdit2->length() == 0)
         state.SkipWithError("Button1Click wrote no code");
 }
 

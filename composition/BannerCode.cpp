@@ -9,32 +9,46 @@ namespace composition {
 
 namespace {
 
-std::optional<std::string_view> colourCode(TColor c)
+// The game's code letters, which the generator writes and the decoder reads. A colour code sets its colour, a style
+// code switches its style on or off; style codes are written in the order they stand here.
+struct CodeLetter
+{
+    char letter;
+    std::optional<TColor> colour; // what a colour code sets
+    TFontStyles toggles;          // what a style code switches
+};
+
+constexpr CodeLetter kCodeLetters[] = {
+    {'r', kRed, {}},
+    {'b', kBlue, {}},
+    {'k', kBlack, {}},
+    {'g', kGreen, {}},
+    {'B', std::nullopt, TFontStyles(fsBold)},
+    {'U', std::nullopt, TFontStyles(fsUnderline)},
+    {'I', std::nullopt, TFontStyles(fsItalic)},
+};
+
+void appendCode(std::string &out, const CodeLetter &code)
+{
+    out += '~';
+    out += code.letter;
+}
+
+const CodeLetter *colourCode(TColor c)
 {
     // Compared as the whole value: a system colour such as clWindowText is never one of these.
-    switch (c) {
-    case kRed:
-        return "~r";
-    case kBlue:
-        return "~b";
-    case kBlack:
-        return "~k";
-    case kGreen:
-        return "~g";
-    default:
-        return std::nullopt;
-    }
+    for (const CodeLetter &code : kCodeLetters)
+        if (code.colour == c)
+            return &code;
+    return nullptr;
 }
 
 // The codes of a set of styles, always in the order bold, underline, italic.
 void appendStyleCodes(std::string &out, TFontStyles styles)
 {
-    if (styles.has(fsBold))
-        out += "~B";
-    if (styles.has(fsUnderline))
-        out += "~U";
-    if (styles.has(fsItalic))
-        out += "~I";
+    for (const CodeLetter &code : kCodeLetters)
+        if (!code.toggles.empty() && (styles.bits & code.toggles.bits) != 0)
+            appendCode(out, code);
 }
 
 struct CodeState
@@ -45,10 +59,10 @@ struct CodeState
 
 void colourStep(std::string &out, CodeState &state, TColor c)
 {
-    const auto code = colourCode(c);
+    const CodeLetter *code = colourCode(c);
     if (!code || state.colour == c)
         return; // a colour the game lacks leaves the previous one in force
-    out += *code;
+    appendCode(out, *code);
     state.colour = c;
 }
 
@@ -65,32 +79,15 @@ void styleStep(std::string &out, CodeState &state, TFontStyles wanted)
 // Applies the code whose letter is given; false when the letter starts no code.
 bool applyCode(char letter, TColor &colour, TFontStyles &styles)
 {
-    const auto toggle = [&styles](TFontStyle s) { styles = TFontStyles(unsigned(styles.bits ^ s)); };
-    switch (letter) {
-    case 'k':
-        colour = kBlack;
+    for (const CodeLetter &code : kCodeLetters) {
+        if (code.letter != letter)
+            continue;
+        if (code.colour)
+            colour = *code.colour;
+        styles = TFontStyles(unsigned(styles.bits ^ code.toggles.bits));
         return true;
-    case 'r':
-        colour = kRed;
-        return true;
-    case 'g':
-        colour = kGreen;
-        return true;
-    case 'b':
-        colour = kBlue;
-        return true;
-    case 'B':
-        toggle(fsBold);
-        return true;
-    case 'U':
-        toggle(fsUnderline);
-        return true;
-    case 'I':
-        toggle(fsItalic);
-        return true;
-    default:
-        return false;
     }
+    return false;
 }
 
 } // namespace

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 namespace composition {
 
@@ -14,11 +12,5 @@ char16_t toUnicode(unsigned char byte);
 // the replacement the platform's own code-page conversion uses.
 inline constexpr unsigned char kReplacement = '?';
 unsigned char fromUnicode(char32_t codePoint);
-bool isRepresentable(char32_t codePoint);
-
-// UTF-8 text in and out, for tests and tools that write Windows-1252 text as UTF-8. Anything that is not well-formed
-// UTF-8 (a stray or missing continuation byte, an overlong form, a surrogate) gives one '?' per byte.
-std::string utf8FromCp1252(std::string_view bytes);
-std::string cp1252FromUtf8(std::string_view utf8);
 
 } // namespace composition

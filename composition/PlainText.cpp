@@ -40,26 +40,30 @@ std::optional<unsigned char> bannerByte(char32_t codePoint)
     return fromUnicode(codePoint);
 }
 
-bool isBannerByte(unsigned char byte) { return byte == kLineBreak || bannerByte(toUnicode(byte)) == byte; }
-
 std::size_t lineBreakAt(std::u32string_view text, std::size_t i) { return lineBreakIn(text, i); }
 
 std::size_t lineBreakAt(std::string_view bytes, std::size_t i) { return lineBreakIn(bytes, i); }
 
-std::vector<FormattedChar> plainTextChars(std::u32string_view text, TColor color, std::size_t maxChars)
+void appendPlainText(RichTextBuilder &text, std::u32string_view plain, TColor color)
 {
-    std::vector<FormattedChar> chars;
-    for (std::size_t i = 0; i < text.size() && chars.size() < maxChars;) {
-        if (const std::size_t breakLength = lineBreakAt(text, i)) {
-            chars.push_back({kLineBreak, color, {}});
+    for (std::size_t i = 0; i < plain.size();) {
+        if (const std::size_t breakLength = lineBreakAt(plain, i)) {
+            if (!text.append({kLineBreak, color, {}}))
+                return;
             i += breakLength;
             continue;
         }
-        if (const auto byte = bannerByte(text[i]))
-            chars.push_back({*byte, color, {}});
+        if (const auto byte = bannerByte(plain[i]); byte && !text.append({*byte, color, {}}))
+            return;
         ++i;
     }
-    return chars;
+}
+
+std::vector<FormattedChar> plainTextChars(std::u32string_view text, TColor color, std::size_t maxChars)
+{
+    RichTextBuilder chars(maxChars);
+    appendPlainText(chars, text, color);
+    return chars.take().chars;
 }
 
 void appendPlainChar(std::string &text, unsigned char ch)

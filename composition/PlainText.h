@@ -1,5 +1,6 @@
 #pragma once
 
+#include "composition/RichText.h"
 #include "composition/Types.h"
 
 #include <cstddef>
@@ -22,9 +23,6 @@ namespace composition {
 // text.
 std::optional<unsigned char> bannerByte(char32_t codePoint);
 
-// Whether a byte can be a character of a banner: a byte bannerByte() gives, or kLineBreak.
-bool isBannerByte(unsigned char byte);
-
 // The characters that end a line in plain text: CR, LF and the Unicode line and paragraph separators.
 bool isLineBreak(char32_t codePoint);
 
@@ -33,8 +31,9 @@ bool isLineBreak(char32_t codePoint);
 std::size_t lineBreakAt(std::u32string_view text, std::size_t i);
 std::size_t lineBreakAt(std::string_view bytes, std::size_t i);
 
-// Plain text from outside as banner characters in one format, at most maxChars of them: line breaks by the rule
-// above, everything else through bannerByte().
+// Plain text from outside as banner characters in one format: line breaks by the rule above, everything else
+// through bannerByte(). It stops where the builder is full.
+void appendPlainText(RichTextBuilder &text, std::u32string_view plain, TColor color);
 std::vector<FormattedChar> plainTextChars(std::u32string_view text, TColor color, std::size_t maxChars = SIZE_MAX);
 
 // The plain text of characters, the platform's way: each byte as it is, CR LF for a line break.

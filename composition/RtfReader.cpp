@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <utility>
 
 namespace composition {
 
@@ -272,7 +271,7 @@ class Reader
 public:
     Reader(std::string_view input, std::size_t maxChars)
         : m_in(input)
-        , m_maxChars(maxChars)
+        , m_text(maxChars)
     {
         m_stack.emplace_back();
     }
@@ -300,8 +299,7 @@ public:
                 break;
             }
         }
-        // Pending paragraph breaks are dropped here: empty paragraphs at the end show nothing.
-        return std::move(m_out);
+        return m_text.take();
     }
 
 private:
@@ -605,7 +603,7 @@ private:
     void paragraphEnd()
     {
         if (visible())
-            ++m_pendingBreaks;
+            m_text.breakParagraph();
     }
 
     void symbol(unsigned char ch)
@@ -614,27 +612,15 @@ private:
             emit(ch);
     }
 
-    // Paragraph breaks wait for the next character, so that the mark of the last paragraph and empty paragraphs at
-    // the end never become characters. A break takes the formatting of the text that follows it, so it never starts
-    // a formatting run of its own.
     void emit(unsigned char ch)
     {
         m_afterHighSurrogate = false;
-        const std::size_t room = m_maxChars - m_out.chars.size();
-        if (m_pendingBreaks >= room) {
-            m_out.truncated = true;
+        if (!m_text.append({ch, colorOf(state().colorIndex), TFontStyles(state().styles)}))
             m_done = true;
-            return;
-        }
-        const FormattedChar fc{ch, colorOf(state().colorIndex), TFontStyles(state().styles)};
-        m_out.chars.insert(m_out.chars.end(), m_pendingBreaks, FormattedChar{kLineBreak, fc.color, fc.styles});
-        m_pendingBreaks = 0;
-        m_out.chars.push_back(fc);
     }
 
     std::string_view m_in;
     std::size_t m_pos = 0;
-    std::size_t m_maxChars;
     bool m_done = false;
 
     std::vector<GroupState> m_stack;
@@ -653,8 +639,7 @@ private:
 
     std::int32_t m_fallbackLeft = 0;
     bool m_afterHighSurrogate = false;
-    std::size_t m_pendingBreaks = 0;
-    RichText m_out;
+    RichTextBuilder m_text;
 };
 
 } // namespace

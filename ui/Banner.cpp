@@ -2,8 +2,8 @@
 
 #include "composition/BannerCode.h"
 #include "composition/ButtonTarget.h"
-#include "composition/Palette.h"
 #include "composition/StyleTables.h"
+#include "ui/CharacterPalette.h"
 #include "ui/Fonts.h"
 #include "ui/Paste.h"
 #include "ui/RichTextField.h"
@@ -32,19 +32,29 @@ namespace {
 
 const QColor kFieldBackground(196, 160, 116);
 const QColor kCounterOverLimit(255, 64, 64);
-const QColor kInvisibleCharBox(166, 132, 92);
-const QColor kPaletteMark(96, 32, 0);
 
 // The platform's standard caption colours; the colours the buttons apply are the game's, not these.
 const QColor kCaptionRed(255, 0, 0);
 const QColor kCaptionGreen(0, 128, 0);
 const QColor kCaptionBlue(0, 0, 255);
 
-void setBackground(QWidget *widget, QPalette::ColorRole role, const QColor &color)
+void setPaletteColor(QWidget *widget, QPalette::ColorRole role, const QColor &color)
 {
     QPalette palette = widget->palette();
     palette.setColor(role, color);
     widget->setPalette(palette);
+}
+
+// A shortcut as the window's German texts name it.
+QString keyText(QKeyCombination keys)
+{
+    QString text;
+    if (keys.keyboardModifiers() & Qt::ControlModifier)
+        text += u"Strg+"_s;
+    if (keys.keyboardModifiers() & Qt::ShiftModifier)
+        text += u"Umschalt+"_s;
+    text += keys.key() == Qt::Key_Return ? u"Eingabe"_s : QKeySequence(keys.key()).toString(QKeySequence::PortableText);
+    return text;
 }
 
 } // namespace
@@ -55,14 +65,13 @@ TForm1::TForm1(QWidget *parent)
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(u"Skrivolant"_s);
-    setWindowIcon(QIcon(QPixmap(u":/skrivolant/skrivolant.png"_s, "PNG")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(ui::msSansSerif(11));
 
     m_client->setObjectName(u"ClientArea"_s);
     m_client->setAutoFillBackground(true);
-    setBackground(m_client, QPalette::Window, Qt::black);
+    setPaletteColor(m_client, QPalette::Window, Qt::black);
     m_client->setFixedSize(536, 598);
     setCentralWidget(m_client);
 
@@ -74,7 +83,6 @@ TForm1::TForm1(QWidget *parent)
     setupControls();
     setupWiring();
     setupTabOrder();
-    setupShortcuts();
     setupNames();
 
     // The window takes exactly the client area plus the menu bar and cannot be resized.
@@ -86,18 +94,76 @@ TForm1::TForm1(QWidget *parent)
 
 TForm1::~TForm1() = default;
 
-QPushButton *TForm1::makeCaptionButton(const QString &caption, const QRect &geometry, const QFont &font,
-                                       const QColor &captionColor)
+void TForm1::wireButton(QPushButton *button, void (TForm1::*handler)(), QKeyCombination keys, const QString &name,
+                        const QString &does)
 {
-    auto *button = new QPushButton(caption, m_client);
-    button->setGeometry(geometry);
-    button->setFont(font);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, captionColor);
-    button->setPalette(palette);
-    // A click leaves the keyboard focus in the preview, so the player can go on typing; Tab still reaches it.
-    button->setFocusPolicy(Qt::TabFocus);
-    return button;
+    connect(button, &QPushButton::clicked, this, handler);
+    addShortcut(button, keys);
+    // The name for screen readers and UI automation; the tooltip serves them as the description too.
+    button->setAccessibleName(name);
+    button->setToolTip(u"%1 (%2)"_s.arg(does, keyText(keys)));
+}
+
+void TForm1::addShortcut(QPushButton *button, QKeyCombination keys)
+{
+    // A shortcut clicks its button, so it does exactly what a click does, and leaves the focus where it is.
+    connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, button, &QPushButton::click);
+}
+
+void TForm1::setupColourAndStyleButtons()
+{
+    const QColor windowText = palette().color(QPalette::WindowText);
+    const QString colours = u"Färbt die Auswahl oder das zuletzt eingefügte Zeichen %1"_s;
+    const QString styles = u"Macht die Auswahl oder das zuletzt eingefügte Zeichen %1"_s;
+    const TFontStyles bold(composition::fsBold), italic(composition::fsItalic), underline(composition::fsUnderline);
+    const struct
+    {
+        QPushButton *TForm1::*member;
+        QString objectName;
+        QString caption;
+        QRect geometry;
+        int fontHeight;
+        TFontStyles fontStyles;
+        QColor captionColor;
+        void (TForm1::*handler)();
+        QKeyCombination keys;
+        QString name;
+        QString does;
+    } buttons[] = {
+        // The look on the first line of a row, what the button does on the second.
+        // clang-format off
+        {&TForm1::BitBtn2, u"BitBtn2"_s, u"SCHWARZ"_s, {8, 568, 73, 25}, 11, bold, windowText,
+         &TForm1::BitBtn2Click, Qt::CTRL | Qt::Key_1, u"Schwarz"_s, colours.arg(u"schwarz"_s)},
+        {&TForm1::BitBtn1, u"BitBtn1"_s, u"ROT"_s, {80, 568, 73, 25}, 11, bold, kCaptionRed,
+         &TForm1::BitBtn1Click, Qt::CTRL | Qt::Key_2, u"Rot"_s, colours.arg(u"rot"_s)},
+        {&TForm1::BitBtn3, u"BitBtn3"_s, u"GRÜN"_s, {152, 568, 73, 25}, 11, bold, kCaptionGreen,
+         &TForm1::BitBtn3Click, Qt::CTRL | Qt::Key_3, u"Grün"_s, colours.arg(u"grün"_s)},
+        {&TForm1::BitBtn4, u"BitBtn4"_s, u"BLAU"_s, {224, 568, 73, 25}, 11, bold, kCaptionBlue,
+         &TForm1::BitBtn4Click, Qt::CTRL | Qt::Key_4, u"Blau"_s, colours.arg(u"blau"_s)},
+        {&TForm1::BitBtn5, u"BitBtn5"_s, u"FETT"_s, {296, 568, 73, 25}, 13, bold, Qt::black,
+         &TForm1::BitBtn5Click, Qt::CTRL | Qt::Key_B, u"Fett"_s, styles.arg(u"fett"_s)},
+        {&TForm1::BitBtn6, u"BitBtn6"_s, u"KURSIV"_s, {368, 568, 73, 25}, 13, italic, Qt::black,
+         &TForm1::BitBtn6Click, Qt::CTRL | Qt::Key_I, u"Kursiv"_s, styles.arg(u"kursiv"_s)},
+        {&TForm1::BitBtn7, u"BitBtn7"_s, u"UNTERSTR."_s, {440, 568, 89, 25}, 13, underline, Qt::black,
+         &TForm1::BitBtn7Click, Qt::CTRL | Qt::Key_U, u"Unterstrichen"_s,
+         u"Unterstreicht die Auswahl oder das zuletzt eingefügte Zeichen"_s},
+        // clang-format on
+    };
+    for (const auto &b : buttons) {
+        auto *button = new QPushButton(b.caption, m_client);
+        this->*b.member = button;
+        button->setObjectName(b.objectName);
+        button->setGeometry(b.geometry);
+        QFont font = ui::msSansSerif(b.fontHeight);
+        font.setBold(b.fontStyles.has(composition::fsBold));
+        font.setItalic(b.fontStyles.has(composition::fsItalic));
+        font.setUnderline(b.fontStyles.has(composition::fsUnderline));
+        button->setFont(font);
+        setPaletteColor(button, QPalette::ButtonText, b.captionColor);
+        // A click leaves the keyboard focus in the preview, so the player can go on typing; Tab still reaches it.
+        button->setFocusPolicy(Qt::TabFocus);
+        wireButton(button, b.handler, b.keys, b.name, b.does);
+    }
 }
 
 void TForm1::setupControls()
@@ -115,7 +181,7 @@ void TForm1::setupControls()
     RichEdit1->setGeometry(24, 280, 433, 25);
     RichEdit1->setDefaultFormat(fieldFont, composition::kBlack);
     RichEdit1->setMaxLength(int(composition::kMaxPreviewChars));
-    setBackground(RichEdit1, QPalette::Base, kFieldBackground);
+    setPaletteColor(RichEdit1, QPalette::Base, kFieldBackground);
 
     // Turns a banner code from the clipboard back into styled characters, so a banner known only as its code
     // can be changed and coded again.
@@ -128,6 +194,9 @@ void TForm1::setupControls()
     Button1 = new QPushButton(u"Generiere Bannercode"_s, m_client);
     Button1->setObjectName(u"Button1"_s);
     Button1->setGeometry(160, 320, 161, 25);
+    wireButton(Button1, &TForm1::Button1Click, Qt::CTRL | Qt::Key_Return, u"Generiere Bannercode"_s,
+               u"Macht aus der Vorschau den Bannercode"_s);
+    addShortcut(Button1, Qt::CTRL | Qt::Key_Enter);
 
     RichEdit2 = new ui::RichTextField(m_client);
     RichEdit2->setObjectName(u"RichEdit2"_s);
@@ -140,59 +209,20 @@ void TForm1::setupControls()
     RichEdit2->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     RichEdit2->setFocusPolicy(Qt::StrongFocus);
     RichEdit2->viewport()->setCursor(Qt::ArrowCursor);
-    setBackground(RichEdit2, QPalette::Base, kFieldBackground);
+    setPaletteColor(RichEdit2, QPalette::Base, kFieldBackground);
 
-    RichEdit3 = new ui::RichTextField(m_client);
+    RichEdit3 = new ui::CharacterPalette(m_client);
     RichEdit3->setObjectName(u"RichEdit3"_s);
     RichEdit3->setGeometry(16, 360, 505, 185);
-    RichEdit3->setDefaultFormat(ui::timesNewRoman(25), composition::kBlack);
-    RichEdit3->setReadOnly(true);
-    // The palette does its own hit test; letting the field select on a press would put the picked character into
-    // the X11 primary selection, which belongs to the player.
-    RichEdit3->setTextInteractionFlags(Qt::NoTextInteraction);
-    // Picking a character must not take the focus from the preview.
-    RichEdit3->setFocusPolicy(Qt::TabFocus);
-    RichEdit3->setContextMenuPolicy(Qt::NoContextMenu);
-    RichEdit3->viewport()->setCursor(Qt::ArrowCursor);
-    setBackground(RichEdit3, QPalette::Base, kFieldBackground);
-    std::string paletteText;
-    for (const std::string &line : composition::paletteLines())
-        paletteText += (paletteText.empty() ? "" : "\r\n") + line;
-    RichEdit3->setText1252(paletteText);
-    // The soft hyphen and the delete character draw as nothing or as a hairline, yet they are banner characters too.
-    RichEdit3->boxInvisibleCharacters({QChar(0xAD), QChar(0x7F)}, kInvisibleCharBox);
-    RichEdit3->setCharacterWalk(kPaletteMark);
+    setPaletteColor(RichEdit3, QPalette::Base, kFieldBackground);
 
-    const QFont captionBold = [] {
-        QFont font = ui::msSansSerif(11);
-        font.setBold(true);
-        return font;
-    }();
-    const QFont styleCaption = ui::msSansSerif(13);
-    QFont fett = styleCaption;
-    fett.setBold(true);
-    QFont kursiv = styleCaption;
-    kursiv.setItalic(true);
-    QFont unterstr = styleCaption;
-    unterstr.setUnderline(true);
-    const QColor windowText = palette().color(QPalette::WindowText);
-
-    BitBtn2 = makeCaptionButton(u"SCHWARZ"_s, {8, 568, 73, 25}, captionBold, windowText);
-    BitBtn1 = makeCaptionButton(u"ROT"_s, {80, 568, 73, 25}, captionBold, kCaptionRed);
-    BitBtn3 = makeCaptionButton(u"GRÜN"_s, {152, 568, 73, 25}, captionBold, kCaptionGreen);
-    BitBtn4 = makeCaptionButton(u"BLAU"_s, {224, 568, 73, 25}, captionBold, kCaptionBlue);
-    BitBtn5 = makeCaptionButton(u"FETT"_s, {296, 568, 73, 25}, fett, Qt::black);
-    BitBtn6 = makeCaptionButton(u"KURSIV"_s, {368, 568, 73, 25}, kursiv, Qt::black);
-    BitBtn7 = makeCaptionButton(u"UNTERSTR."_s, {440, 568, 89, 25}, unterstr, Qt::black);
-    const std::pair<QPushButton *, const char16_t *> names[] = {
-        {BitBtn1, u"BitBtn1"}, {BitBtn2, u"BitBtn2"}, {BitBtn3, u"BitBtn3"}, {BitBtn4, u"BitBtn4"},
-        {BitBtn5, u"BitBtn5"}, {BitBtn6, u"BitBtn6"}, {BitBtn7, u"BitBtn7"}};
-    for (const auto &[button, name] : names)
-        button->setObjectName(QString::fromUtf16(name));
+    setupColourAndStyleButtons();
 
     Button2 = new QPushButton(u"C"_s, m_client);
     Button2->setObjectName(u"Button2"_s);
     Button2->setGeometry(456, 188, 17, 19);
+    wireButton(Button2, &TForm1::Button2Click, Qt::CTRL | Qt::SHIFT | Qt::Key_C, u"Bannercode kopieren"_s,
+               u"Kopiert den Bannercode in die Zwischenablage"_s);
 
     Label1 = new QLabel(m_client);
     Label1->setObjectName(u"Label1"_s);
@@ -206,9 +236,7 @@ void TForm1::setupControls()
     Label2->setGeometry(376, 218, 97, 17);
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label2->setFont(ui::msSansSerif(11));
-    QPalette notePalette = Label2->palette();
-    notePalette.setColor(QPalette::WindowText, kFieldBackground);
-    Label2->setPalette(notePalette);
+    setPaletteColor(Label2, QPalette::WindowText, kFieldBackground);
     Label2->hide();
     m_copyNoteTimer = new QTimer(this);
     m_copyNoteTimer->setSingleShot(true);
@@ -221,74 +249,36 @@ void TForm1::setupWiring()
     connect(RichEdit1, &ui::RichTextField::mouseDown, this, &TForm1::RichEdit1MouseDown);
     connect(RichEdit1, &QTextEdit::textChanged, this, &TForm1::RichEdit1Change);
     connect(RichEdit1, &ui::RichTextField::limitReached, this, [this] {
-        m_pasteCut = true;
+        m_inputCut = true;
         RichEdit1Change();
     });
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(RichEdit3, &ui::RichTextField::mouseDown, this, &TForm1::RichEdit3MouseDown);
-    connect(RichEdit3, &ui::RichTextField::characterChosen, this, &TForm1::pickPaletteCharacter);
-    connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
-    connect(BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
-    connect(BitBtn5, &QPushButton::clicked, this, &TForm1::BitBtn5Click);
-    connect(BitBtn6, &QPushButton::clicked, this, &TForm1::BitBtn6Click);
-    connect(BitBtn7, &QPushButton::clicked, this, &TForm1::BitBtn7Click);
+    connect(RichEdit3, &ui::CharacterPalette::characterChosen, this, &TForm1::pickPaletteCharacter);
     connect(Hilfe1, &QAction::triggered, this, &TForm1::Hilfe1Click);
     connect(BannercodeEinfuegen1, &QAction::triggered, this, &TForm1::BannercodeEinfuegen1Click);
 }
 
 void TForm1::setupTabOrder()
 {
-    QWidget *const order[] = {RichEdit1, Button1, RichEdit2, RichEdit3, BitBtn2, BitBtn1,
-                              BitBtn3,   BitBtn4, BitBtn5,   BitBtn6,   BitBtn7, Button2};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    // The window's controls are made in their tab order; Tab follows it, the picture and the labels left out.
+    QWidget *previous = nullptr;
+    for (QWidget *control : m_client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!(control->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (previous)
+            setTabOrder(previous, control);
+        previous = control;
+    }
     RichEdit1->setFocus();
-}
-
-void TForm1::setupShortcuts()
-{
-    // A shortcut clicks its button, so it does exactly what a click does, and leaves the focus where it is.
-    const std::pair<QKeyCombination, QPushButton *> shortcuts[] = {
-        {Qt::CTRL | Qt::Key_1, BitBtn2},     {Qt::CTRL | Qt::Key_2, BitBtn1},
-        {Qt::CTRL | Qt::Key_3, BitBtn3},     {Qt::CTRL | Qt::Key_4, BitBtn4},
-        {Qt::CTRL | Qt::Key_B, BitBtn5},     {Qt::CTRL | Qt::Key_I, BitBtn6},
-        {Qt::CTRL | Qt::Key_U, BitBtn7},     {Qt::CTRL | Qt::Key_Return, Button1},
-        {Qt::CTRL | Qt::Key_Enter, Button1}, {Qt::CTRL | Qt::SHIFT | Qt::Key_C, Button2}};
-    for (const auto &[keys, button] : shortcuts)
-        connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, button, &QPushButton::click);
 }
 
 void TForm1::setupNames()
 {
-    // Names for screen readers and UI automation; a tooltip also serves them as the control's description.
-    const struct
-    {
-        QWidget *widget;
-        QString name;
-        QString tip;
-    } names[] = {
-        {Image1, u"Titelbild"_s, {}},
-        {RichEdit1, u"Vorschau"_s, {}},
-        {Button1, u"Generiere Bannercode"_s, u"Macht aus der Vorschau den Bannercode (Strg+Eingabe)"_s},
-        {RichEdit2, u"Bannercode"_s, {}},
-        {RichEdit3, u"Zeichentabelle"_s, {}},
-        {BitBtn2, u"Schwarz"_s, u"Färbt die Auswahl oder das zuletzt eingefügte Zeichen schwarz (Strg+1)"_s},
-        {BitBtn1, u"Rot"_s, u"Färbt die Auswahl oder das zuletzt eingefügte Zeichen rot (Strg+2)"_s},
-        {BitBtn3, u"Grün"_s, u"Färbt die Auswahl oder das zuletzt eingefügte Zeichen grün (Strg+3)"_s},
-        {BitBtn4, u"Blau"_s, u"Färbt die Auswahl oder das zuletzt eingefügte Zeichen blau (Strg+4)"_s},
-        {BitBtn5, u"Fett"_s, u"Macht die Auswahl oder das zuletzt eingefügte Zeichen fett (Strg+B)"_s},
-        {BitBtn6, u"Kursiv"_s, u"Macht die Auswahl oder das zuletzt eingefügte Zeichen kursiv (Strg+I)"_s},
-        {BitBtn7, u"Unterstrichen"_s, u"Unterstreicht die Auswahl oder das zuletzt eingefügte Zeichen (Strg+U)"_s},
-        {Button2, u"Bannercode kopieren"_s, u"Kopiert den Bannercode in die Zwischenablage (Strg+Umschalt+C)"_s},
-    };
-    for (const auto &[widget, name, tip] : names) {
-        widget->setAccessibleName(name);
-        if (!tip.isEmpty())
-            widget->setToolTip(tip);
-    }
+    // Names for screen readers and UI automation; the buttons have theirs with their shortcuts.
+    Image1->setAccessibleName(u"Titelbild"_s);
+    RichEdit1->setAccessibleName(u"Vorschau"_s);
+    RichEdit2->setAccessibleName(u"Bannercode"_s);
+    RichEdit3->setAccessibleName(u"Zeichentabelle"_s);
     // The keys are all a player without a mouse needs to know about the palette.
     RichEdit3->setAccessibleDescription(
         u"Pfeiltasten, Pos1 und Ende wählen ein Zeichen; Eingabe oder Leertaste fügt es in die Vorschau ein"_s);
@@ -302,15 +292,13 @@ void TForm1::RichEdit1Change()
 {
     const int length = RichEdit1->length();
     if (length < RichEdit1->maxLength())
-        m_pasteCut = false;
+        m_inputCut = false;
     const bool over = length > int(composition::kMaxBannerChars);
     Label1->setText(u"%1/%2"_s.arg(length).arg(composition::kMaxBannerChars));
-    QPalette palette = Label1->palette();
-    palette.setColor(QPalette::WindowText, over ? kCounterOverLimit : kFieldBackground);
-    Label1->setPalette(palette);
+    setPaletteColor(Label1, QPalette::WindowText, over ? kCounterOverLimit : kFieldBackground);
     QString tip =
         u"Nur die ersten %1 Zeichen der Vorschau kommen in den Bannercode."_s.arg(composition::kMaxBannerChars);
-    if (m_pasteCut)
+    if (m_inputCut)
         tip += u"\nDie Vorschau fasst höchstens %1 Zeichen; der Rest wurde nicht übernommen."_s.arg(
             QLocale(QLocale::German).toString(RichEdit1->maxLength()));
     Label1->setToolTip(tip);

@@ -1,5 +1,7 @@
 #pragma once
 
+// The main window TForm1: its controls, how they are wired, and the handlers that hold the program's behaviour.
+
 #include "composition/Types.h"
 
 #include <QMainWindow>
@@ -14,8 +16,9 @@ class QTimer;
 class TForm2;
 
 namespace ui {
+class CharacterPalette;
 class RichTextField;
-}
+} // namespace ui
 
 // The main window. Its handlers hold all of the program's behaviour; the banner logic itself lives in
 // composition, reached through the rich-text fields.
@@ -39,7 +42,7 @@ public:
     ui::RichTextField *RichEdit1;
     QPushButton *Button1;
     ui::RichTextField *RichEdit2;
-    ui::RichTextField *RichEdit3;
+    ui::CharacterPalette *RichEdit3;
     QPushButton *BitBtn2;
     QPushButton *BitBtn1;
     QPushButton *BitBtn3;
@@ -73,12 +76,15 @@ public slots:
 
 private:
     void setupControls();
+    void setupColourAndStyleButtons();
     void setupWiring();
     void setupTabOrder();
-    void setupShortcuts();
     void setupNames();
-    QPushButton *makeCaptionButton(const QString &caption, const QRect &geometry, const QFont &font,
-                                   const QColor &captionColor);
+    // Connects the button's click, gives it its shortcut, and names it with a tooltip that says what it does and
+    // which keys do it too.
+    void wireButton(QPushButton *button, void (TForm1::*handler)(), QKeyCombination keys, const QString &name,
+                    const QString &does);
+    void addShortcut(QPushButton *button, QKeyCombination keys);
     void reformatButtonTarget(const std::function<void()> &change);
     void applyColor(composition::TColor color);
     void applyStyle(composition::TFontStyles (*table)(composition::TFontStyles));
@@ -87,6 +93,8 @@ private:
     QWidget *m_client;
     // A window of its own, not a child: a child window would stay above the main window.
     std::unique_ptr<TForm2> m_helpWindow;
-    bool m_pasteCut = false;
+    // Input was left out because the preview was full (typed, pasted, dropped, picked or decoded), until the
+    // preview is below its limit again.
+    bool m_inputCut = false;
     QTimer *m_copyNoteTimer;
 };

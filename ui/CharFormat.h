@@ -1,13 +1,15 @@
 #pragma once
 
+// The one crossing between Qt's text and formats and the banner's bytes, colours and styles.
+
+#include "composition/RichText.h"
 #include "composition/Types.h"
 
 #include <QChar>
 #include <QColor>
 #include <QString>
 #include <QStringView>
-#include <cstddef>
-#include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -24,12 +26,21 @@ QColor toQColor(composition::TColor color);
 void setColor(QTextCharFormat &format, composition::TColor color);
 void setStyles(QTextCharFormat &format, composition::TFontStyles styles);
 
-// The one crossing between the toolkit's Unicode text and the banner's Windows-1252 bytes: character by character,
-// by the rules of composition/Cp1252.h and composition/PlainText.h.
-QChar toQChar(unsigned char byte);
-QString toQString(std::string_view bytes);
+// The one crossing between the toolkit's Unicode text and the banner's Windows-1252 bytes, line breaks included:
+// character by character, by the rules of composition/Cp1252.h and composition/PlainText.h. In a field's text a
+// line break is the paragraph separator that ends a block.
+QString toQString(std::string_view bytes); // each byte as it is, so CR LF stays two characters
+QString toFieldText(std::span<const composition::FormattedChar> chars);
+QString toFieldText(std::string_view bytes);                           // line breaks by the plain-text rule
+QString toHtmlText(std::span<const composition::FormattedChar> chars); // escaped, a line break as <br>
+// A character of a field's text as its banner byte: kLineBreak for any line break, '?' where the code page has none.
+unsigned char fieldByte(QChar c);
 // Text from outside (typed, pasted as plain text, a banner code) as banner characters in one format.
-std::vector<composition::FormattedChar> plainTextChars(QStringView text, composition::TColor color,
-                                                       std::size_t maxChars = SIZE_MAX);
+void appendPlainText(composition::RichTextBuilder &text, QStringView plain, composition::TColor color);
+std::vector<composition::FormattedChar> plainTextChars(QStringView text, composition::TColor color);
+// Text of a document Qt laid out from HTML, in one format: the line separator a <br> becomes is a line break, a CR
+// that pre-wrap leaves in the text is none, everything else goes through composition::bannerByte().
+void appendLaidOutText(std::vector<composition::FormattedChar> &chars, QStringView text, composition::TColor color,
+                       composition::TFontStyles styles);
 
 } // namespace ui

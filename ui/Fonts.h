@@ -1,5 +1,7 @@
 #pragma once
 
+// The window's fonts: the Windows families the window definitions name, or their installed stand-ins.
+
 #include <QFont>
 #include <QString>
 

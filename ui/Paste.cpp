@@ -2,6 +2,7 @@
 
 #include "composition/BannerCode.h"
 #include "composition/PlainText.h"
+#include "composition/RtfReader.h"
 #include "composition/RtfWriter.h"
 #include "ui/CharFormat.h"
 
@@ -14,7 +15,6 @@
 #include <QTextTable>
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 
 using namespace Qt::StringLiterals;
 using composition::FormattedChar;
@@ -34,11 +34,6 @@ public:
 protected:
     QVariant loadResource(int, const QUrl &) override { return {}; }
 };
-
-// Windows programs (WordPad, the game's chat line, any rich-edit control) read and write rich text only under the
-// registered clipboard format "Rich Text Format"; this is how Qt names it.
-const QString kWindowsRtfFormat = u"application/x-qt-windows-mime;value=\"Rich Text Format\""_s;
-const QStringList kRtfFormats = {u"text/rtf"_s, u"text/richtext"_s, u"application/rtf"_s, kWindowsRtfFormat};
 
 // Qt's importer ignores <strike>, which word processors write for strike-out, but honours <s>. Links lose their
 // implied blue and underline: only what the content sets itself counts.
@@ -72,42 +67,16 @@ RichText importHtml(const QString &html, std::size_t maxChars)
     UntrustedDocument document;
     document.setHtml(prepareHtml(html));
 
-    RichText text;
-    bool full = false;
-    auto push = [&](const FormattedChar &c) {
-        if (text.chars.size() < maxChars) {
-            text.chars.push_back(c);
-        } else {
-            full = true;
-        }
-    };
-    // Line breaks and blank paragraphs wait until more text follows, so that empty paragraphs at the end give no
-    // character. A paragraph of plain spaces is empty to HTML, which collapses them; no-break spaces are text.
-    std::vector<FormattedChar> pending;
-    for (QTextBlock block = document.begin(); block.isValid() && !full; block = block.next()) {
+    composition::RichTextBuilder text(maxChars);
+    for (QTextBlock block = document.begin(); block.isValid() && !text.truncated(); block = block.next()) {
         if (block != document.begin())
-            pending.push_back({composition::kLineBreak, toTColor(block.charFormat()), toStyles(block.charFormat())});
+            text.breakParagraph();
         std::vector<FormattedChar> line;
-        bool blank = true;
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
+        for (auto it = block.begin(); !it.atEnd() && line.size() <= maxChars; ++it) {
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat format = fragment.charFormat();
-            if (format.isImageFormat())
-                continue;
-            const composition::TColor color = toTColor(format);
-            const composition::TFontStyles styles = toStyles(format);
-            // Paragraphs are blocks and a <br> is a line separator; a CR that pre-wrap leaves in the text is no break.
-            for (const char32_t cp : fragment.text().toUcs4()) {
-                if (cp == 0x2028)
-                    line.push_back({composition::kLineBreak, color, styles});
-                else if (const auto byte = composition::bannerByte(cp))
-                    line.push_back({*byte, color, styles});
-                else
-                    continue;
-                blank = blank && (cp == U' ' || cp == 0x2028);
-            }
-            if (line.size() > maxChars)
-                break;
+            if (!format.isImageFormat())
+                appendLaidOutText(line, fragment.text(), toTColor(format), toStyles(format));
         }
         // Qt's importer keeps the source's indentation around a table cell's text, which HTML does not show.
         if (QTextCursor(block).currentTable()) {
@@ -117,15 +86,19 @@ RichText importHtml(const QString &html, std::size_t maxChars)
                 std::find_if(line.begin(), line.end(), [](const FormattedChar &c) { return c.ch != ' '; });
             line.erase(line.begin(), shown);
         }
-        pending.insert(pending.end(), line.begin(), line.end());
-        if (blank)
-            continue;
-        for (const FormattedChar &c : pending)
-            push(c);
-        pending.clear();
+        // A paragraph of plain spaces is empty to HTML, which collapses them; no-break spaces are text. Such a line
+        // waits, as a paragraph break does, until more text follows.
+        const bool blank = std::all_of(line.begin(), line.end(), [](const FormattedChar &c) {
+            return c.ch == ' ' || c.ch == composition::kLineBreak;
+        });
+        for (const FormattedChar &c : line) {
+            if (blank)
+                text.appendWaiting(c);
+            else if (!text.append(c))
+                break;
+        }
     }
-    text.truncated = full;
-    return text;
+    return text.take();
 }
 
 // HTML through Qt's own importer with every resource load refused.
@@ -149,27 +122,39 @@ RichText readHtml(const QString &html, std::size_t maxChars)
 
 } // namespace
 
+QStringList pastedFormats(const QMimeData &data)
+{
+    QStringList formats;
+    for (const QLatin1StringView format : {mime::kRtf, mime::kRichText, mime::kApplicationRtf, mime::kWindowsRtf}) {
+        if (data.hasFormat(format))
+            formats << format;
+    }
+    if (data.hasHtml())
+        formats << mime::kHtml;
+    if (data.hasText())
+        formats << mime::kPlainText;
+    return formats;
+}
+
+bool canPaste(const QMimeData &data) { return !pastedFormats(data).isEmpty(); }
+
 RichText readPasted(const QMimeData &data, std::size_t maxChars)
 {
-    for (const QString &format : kRtfFormats) {
-        if (!data.hasFormat(format))
-            continue;
+    for (const QString &format : pastedFormats(data)) {
+        if (format == mime::kHtml)
+            return withExplicitColours(readHtml(data.html(), maxChars));
+        if (format == mime::kPlainText) {
+            composition::RichTextBuilder text(maxChars);
+            appendPlainText(text, data.text(), composition::kBlack);
+            return text.take();
+        }
+        // Anything may come under a rich-text name; what does not look like RTF leaves the next form to be read.
         const QByteArray bytes = data.data(format);
         const std::string_view rtf(bytes.constData(), std::size_t(bytes.size()));
         if (composition::looksLikeRtf(rtf))
             return withExplicitColours(composition::readRtf(rtf, maxChars));
     }
-    if (data.hasHtml())
-        return withExplicitColours(readHtml(data.html(), maxChars));
-    // One character past the limit tells text that was cut short from text that just fitted.
-    RichText text;
-    const std::size_t ask = maxChars == SIZE_MAX ? maxChars : maxChars + 1;
-    text.chars = plainTextChars(data.text(), composition::kBlack, ask);
-    if (text.chars.size() > maxChars) {
-        text.chars.resize(maxChars);
-        text.truncated = true;
-    }
-    return text;
+    return {};
 }
 
 std::vector<FormattedChar> readBannerCode(const QMimeData &data)
@@ -206,12 +191,7 @@ QString toHtml(std::span<const FormattedChar> chars)
             decoration << u"line-through"_s;
         css << u"text-decoration:%1"_s.arg(decoration.isEmpty() ? u"none"_s : decoration.join(u' '));
         html += u"<span style=\"%1\">"_s.arg(css.join(u';'));
-        for (std::size_t k = i; k < end; ++k) {
-            if (chars[k].ch == composition::kLineBreak)
-                html += u"<br>"_s;
-            else
-                html += QString(toQChar(chars[k].ch)).toHtmlEscaped();
-        }
+        html += toHtmlText(chars.subspan(i, end - i));
         html += u"</span>"_s;
         i = end;
     }
@@ -227,7 +207,7 @@ void writeCopied(QMimeData &data, std::span<const FormattedChar> chars)
     data.setHtml(toHtml(chars));
     const std::string rtf = composition::writeRtf(chars);
     // On Windows this is "Rich Text Format" (ui/WindowsClipboard).
-    data.setData(u"text/rtf"_s, QByteArray(rtf.data(), qsizetype(rtf.size())));
+    data.setData(mime::kRtf, QByteArray(rtf.data(), qsizetype(rtf.size())));
 }
 
 } // namespace ui

@@ -1,8 +1,13 @@
 #pragma once
 
-#include "composition/RtfReader.h"
+// What goes in and out of the clipboard and a drag: the forms a paste or a drop reads, what a copy offers, and the
+// clipboard's names for them.
+
+#include "composition/RichText.h"
 #include "composition/Types.h"
 
+#include <QLatin1StringView>
+#include <QStringList>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -11,11 +16,27 @@ class QMimeData;
 
 namespace ui {
 
-// Everything pasted or dropped into the preview goes through here. The richest form on offer wins: RTF, then
-// HTML, then plain text. Only characters with their colour and bold, italic, underline and strike-out come through;
-// a character without a colour of its own gets explicit black, as typed text does, so that the code never leaves
-// an earlier colour in force. Pasted content is outside input: nothing in it makes the program open a file or
-// reach the network.
+namespace mime {
+inline constexpr QLatin1StringView kRtf{"text/rtf"}; // what a copy writes; Qt's name on every system
+inline constexpr QLatin1StringView kRichText{"text/richtext"};
+inline constexpr QLatin1StringView kApplicationRtf{"application/rtf"};
+// Windows programs (WordPad, the game's chat line, any rich-edit control) read and write rich text only under the
+// registered clipboard format "Rich Text Format"; this is how Qt names it.
+inline constexpr QLatin1StringView kWindowsRtf{"application/x-qt-windows-mime;value=\"Rich Text Format\""};
+inline constexpr QLatin1StringView kHtml{"text/html"};
+inline constexpr QLatin1StringView kPlainText{"text/plain"};
+} // namespace mime
+
+// The one rule for what can be pasted and how, which Ctrl+V, the context menu and a drop all go by: the forms on
+// offer that a paste reads, the richest first (RTF under any of its names, then HTML, then plain text). RTF that is
+// not RTF after all leaves the next form to be read.
+QStringList pastedFormats(const QMimeData &data);
+bool canPaste(const QMimeData &data);
+
+// Everything pasted or dropped into a field: at most maxChars characters, truncated when more were on offer. Only
+// characters with their colour and bold, italic, underline and strike-out come through; a character without a
+// colour of its own gets explicit black, as typed text does, so that the code never leaves an earlier colour in
+// force. Pasted content is outside input: nothing in it makes the program open a file or reach the network.
 composition::RichText readPasted(const QMimeData &data, std::size_t maxChars);
 
 // The banner code on the clipboard's plain text, read back into characters with their colours and styles.

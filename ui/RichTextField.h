@@ -1,10 +1,12 @@
 #pragma once
 
+// The field every text control of the program is made of: the one adapter between Qt's text edit and banner
+// characters, and the length limit that every way in keeps to.
+
 #include "composition/Types.h"
 
 #include <QTextCharFormat>
 #include <QTextEdit>
-#include <QTextObjectInterface>
 #include <cstddef>
 #include <functional>
 #include <span>
@@ -16,30 +18,14 @@ class QMimeData;
 
 namespace ui {
 
-// Draws a character that the font shows as nothing as a box of its own; see boxInvisibleCharacters().
-class BoxedCharacterHandler final : public QObject, public QTextObjectInterface
-{
-    Q_OBJECT
-    Q_INTERFACES(QTextObjectInterface)
-
-public:
-    using QObject::QObject;
-    QSizeF intrinsicSize(QTextDocument *doc, int posInDocument, const QTextFormat &format) override;
-    void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *doc, int posInDocument,
-                    const QTextFormat &format) override;
-
-    QColor background;
-    qreal minWidth = 10;
-};
-
-// The one adapter between Qt's text edit and the program: every QTextCursor and QTextCharFormat conversion lives
-// here. It gives the three fields of the main window the operations the handlers rely on and makes the edit
-// follow the reading rules the banner code depends on:
-//  - a selection reports the format of its first character;
-//  - an empty selection at p > 0 reports the character at p - 1, at 0 the first character, and in an empty
-//    field the field's default format (explicit black, no styles).
+// The adapter between Qt's text edit and the program that every field shares (preview, code, palette, help text):
+// positions and selection, the characters with their colours and styles, and the length limit that typing, a paste,
+// a drop and an insertion all keep to. It makes the edit follow the reading rules the banner code depends on:
+//  - each character reads with its own format, a line break as the text before it;
+//  - a character typed at p > 0 takes the format of the character at p - 1, at 0 that of the first character, and
+//    in an empty field the field's default format (explicit black, no styles).
 // Positions count a line break as one character; positions past the end are clamped to the text's length.
-class RichTextField final : public QTextEdit
+class RichTextField : public QTextEdit
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RichTextField)
@@ -66,8 +52,9 @@ public:
     // Space between the frame and the text, left and right, and above and below.
     void setTextMargins(qreal horizontal, qreal vertical);
 
-    composition::TColor selectionColor() const;
-    composition::TFontStyles selectionStyle() const;
+    // The colour and styles a character typed at the caret takes: the format a button set on the caret, else that of
+    // the character before it (at 0 the first character), and in an empty field the default format.
+    composition::FormattedChar typingFormat() const;
     void setSelectionColor(composition::TColor color);
     // Gives every selected character the styles f makes of its own current styles (without a selection, the typing
     // format).
@@ -81,45 +68,26 @@ public:
     // Returns how many were taken: never more than the length limit leaves room for.
     int insertFormatted(std::span<const composition::FormattedChar> chars);
 
-    // The whole text as Windows-1252 bytes, with CR LF for a line break.
-    std::string text1252() const;
-    // Replaces the whole text, in the default format.
+    // Replaces the whole text with bytes (CR LF, CR or LF for a line break), in the default format.
     void setText1252(const std::string &bytes);
-
-    // The position of the character whose box holds the point (viewport coordinates), or -1 when the point lies on
-    // no character: right of a line's end, below the last line, in the margin. Unlike the nearest character
-    // boundary, a point on the right half of a character still gives that character.
-    int characterAt(QPoint viewportPos) const;
-    // Shows each of these characters as a box of its own, at least minWidth wide, so it can be seen and pressed;
-    // formattedChars() still reads the character itself.
-    void boxInvisibleCharacters(const QList<QChar> &characters, const QColor &background, qreal minWidth = 10);
-
-    // Lets the keyboard walk a read-only field's characters, one marked at a time: the arrow keys, Home and End move
-    // the mark, Enter or Space choose the marked character (characterChosen). The mark is a one-character selection
-    // drawn with a frame; like any selection here it shows only while the field has the focus. The field's first
-    // focus marks its first character.
-    void setCharacterWalk(const QColor &markFrame);
-    // The marked character's position, or -1.
-    int markedCharacter() const;
 
     // Actions offered below the standard entries of the field's context menu.
     void addContextAction(QAction *action);
+
+    // An inline object whose format holds this property stands for the character it names, and reads as it.
+    static constexpr int kStandsForCharacter = QTextFormat::UserProperty + 1;
 
 signals:
     // Emitted for every press of any mouse button, the second press of a double-click included, after the field
     // has handled the press (a left press has moved the caret by then).
     void mouseDown(Qt::MouseButton button, QPoint pos);
-    // An insertion or typing left out characters because of the length limit.
+    // An insertion, a paste, a drop or typing left out characters because of the length limit.
     void limitReached();
-    // Enter or Space on the marked character; see setCharacterWalk().
-    void characterChosen(int pos);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -129,25 +97,22 @@ protected:
 
 private:
     QTextCharFormat charFormatFor(const composition::FormattedChar &c) const;
-    composition::FormattedChar selectionFormat() const;
     void prepareTypingFormat();
     // Changes the selected characters run by run, or without a selection the typing format at the caret.
     void changeFormat(const std::function<void(QTextCharFormat &)> &change);
-    int roomFor(int selected) const;
-    QString fitTyped(const QString &typed, int selected);
-    bool walkKey(const QKeyEvent &event);
-    int walkTarget(int from, int key) const;
-    QRectF characterRect(int pos) const;
+    // How many characters still fit in place of the selection: what typing, a paste, a drop and an insertion take
+    // at most.
+    std::size_t room() const;
+    // Inserts what fits of the characters in place of the selection; reports the limit when some were left out
+    // here or before (truncated).
+    int insert(std::span<const composition::FormattedChar> chars, bool truncated);
+    QString fitTyped(const QString &typed);
 
     QTextCharFormat m_defaultFormat;
     int m_maxLength = -1;
     int m_pressPosition = 0;
     bool m_typingFormatSet = false;
     QList<QAction *> m_contextActions;
-    BoxedCharacterHandler *m_boxedCharacters = nullptr;
-    bool m_walk = false;
-    bool m_walkStarted = false;
-    QColor m_markFrame;
 };
 
 } // namespace ui

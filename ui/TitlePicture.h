@@ -1,5 +1,7 @@
 #pragma once
 
+// The artwork compiled into the program: the title picture and the application icon.
+
 #include <QPixmap>
 
 namespace ui {
@@ -8,5 +10,8 @@ namespace ui {
 // the resource, which spares the start-up Qt's image reader: that took about 2 % of its instructions for the same
 // picture. Anything but such a bitmap still goes through the reader.
 QPixmap titlePicture();
+
+// Gives every window of the program its icon, also compiled in. Call once, after the application object exists.
+void setApplicationIcon();
 
 } // namespace ui

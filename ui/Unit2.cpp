@@ -4,7 +4,6 @@
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
 
-#include <QIcon>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -22,7 +21,6 @@ TForm2::TForm2(QWidget *parent)
 {
     setObjectName(u"Form2"_s);
     setWindowTitle(u"Hilfe"_s);
-    setWindowIcon(QIcon(u":/skrivolant/skrivolant.png"_s));
     setFont(ui::msSansSerif(11));
     // The main window owns the program's lifetime; an open help window must not keep it running.
     setAttribute(Qt::WA_QuitOnClose, false);

@@ -1,5 +1,7 @@
 #pragma once
 
+// The help window TForm2 and its help text.
+
 #include <QWidget>
 
 namespace ui {

@@ -1,5 +1,7 @@
 #include "ui/WindowsClipboard.h"
 
+#include "ui/Paste.h"
+
 #include <QtGlobal>
 
 #ifdef Q_OS_WIN
@@ -15,8 +17,6 @@
 
 #include <cstring>
 #include <windows.h>
-
-using namespace Qt::StringLiterals;
 
 namespace ui {
 
@@ -110,7 +110,7 @@ private:
         return formatetc;
     }
 
-    inline static const QString kMime = u"text/rtf"_s;
+    inline static const QString kMime = mime::kRtf;
     CLIPFORMAT m_format;
 };
 

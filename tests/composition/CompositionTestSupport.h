@@ -2,6 +2,7 @@
 
 #include "composition/Cp1252.h"
 #include "composition/Types.h"
+#include "tests/composition/TextTestSupport.h"
 
 #include <initializer_list>
 #include <ostream>

@@ -1,10 +1,14 @@
 #include "composition/Cp1252.h"
 
+#include "tests/composition/TextTestSupport.h"
+
 #include <gtest/gtest.h>
 #include <string>
 
 namespace composition {
 namespace {
+
+using namespace testsupport;
 
 // Every byte in which Windows-1252 differs from Latin-1, with the character it stands for.
 TEST(Cp1252, BytesThatDifferFromLatin1)

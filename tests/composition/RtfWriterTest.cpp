@@ -102,7 +102,7 @@ TEST(RtfWriter, RoundTripsEveryByte)
     for (unsigned byte = 0x20; byte <= 0xFF; ++byte) {
         SCOPED_TRACE(byte);
         const unsigned char c = static_cast<unsigned char>(byte);
-        if (!composition::isBannerByte(c))
+        if (!testsupport::isBannerByte(c))
             continue;
         expectRoundTrip(
             {{'a', kAuto, {}}, {c, kAuto, {}}, {'b', kAuto, {}}, {c, kRed, TFontStyles(B)}, {c, kAuto, {}}});
@@ -132,7 +132,7 @@ TEST(RtfWriter, RoundTripsRandomText)
             }
             const unsigned char c = pick(3) == 0 ? special[pick(std::size(special))]
                                                  : static_cast<unsigned char>(0x20 + pick(0x100 - 0x20));
-            if (composition::isBannerByte(c))
+            if (testsupport::isBannerByte(c))
                 chars.push_back({c, color, styles});
         }
         if (!chars.empty() && pick(4) == 0)

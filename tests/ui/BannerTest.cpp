@@ -3,6 +3,7 @@
 #include "composition/Types.h"
 #include "tests/ui/FormTestBase.h"
 #include "tests/ui/TestSupport.h"
+#include "ui/CharacterPalette.h"
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
 
@@ -108,7 +109,7 @@ private slots:
 
 private:
     Chars previewChars() const { return allChars(m_form->RichEdit1); }
-    QString code() const { return fromBytes(m_form->RichEdit2->text1252()); }
+    QString code() const { return fromBytes(text1252(m_form->RichEdit2)); }
     void generate() { QTest::mouseClick(m_form->Button1, Qt::LeftButton); }
     QPoint previewPointAt(int position) const;
 };
@@ -407,7 +408,7 @@ void TestBanner::lineBreakIsCodedAsCrLf()
     QCOMPARE(m_form->RichEdit1->length(), 3);
     QCOMPARE(m_form->RichEdit1->document()->blockCount(), 2);
     generate();
-    QCOMPARE(m_form->RichEdit2->text1252(), std::string("~ka\r\nb"));
+    QCOMPARE(text1252(m_form->RichEdit2), std::string("~ka\r\nb"));
     QTest::mouseClick(m_form->Button2, Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"~ka\r\nb"_s);
 }
@@ -449,7 +450,7 @@ void TestBanner::readingRules()
     cursor.setPosition(anchor);
     cursor.setPosition(position, QTextCursor::KeepAnchor);
     field->setTextCursor(cursor);
-    QCOMPARE(describe(fc('?', field->selectionColor(), field->selectionStyle().bits)),
+    QCOMPARE(describe(fc('?', selectionFormat(field).color, selectionFormat(field).styles.bits)),
              describe(fc('?', colour, styles)));
 }
 
@@ -457,9 +458,9 @@ void TestBanner::emptyFieldReadsExplicitBlack()
 {
     for (ui::RichTextField *field : {m_form->RichEdit1, m_form->RichEdit2}) {
         QCOMPARE(field->length(), 0);
-        QCOMPARE(field->selectionColor(), composition::kBlack);
-        QVERIFY(field->selectionColor() != composition::clWindowText);
-        QVERIFY(field->selectionStyle().empty());
+        QCOMPARE(selectionFormat(field).color, composition::kBlack);
+        QVERIFY(selectionFormat(field).color != composition::clWindowText);
+        QVERIFY(selectionFormat(field).styles.empty());
     }
     // What is typed into a fresh preview carries the explicit black, so that the code starts with ~k.
     QTest::keyClicks(m_form->RichEdit1, u"x"_s);
@@ -510,7 +511,7 @@ void TestBanner::typingIntoEmptiedFieldIsBlack()
         QTest::keyClick(field, Qt::Key_Backspace);
     }
     QCOMPARE(field->length(), 0);
-    QCOMPARE(field->selectionColor(), composition::kBlack);
+    QCOMPARE(selectionFormat(field).color, composition::kBlack);
     QTest::keyClicks(field, u"x"_s);
     QCOMPARE(describe(previewChars()), describe(fc('x', composition::kBlack)));
     generate();

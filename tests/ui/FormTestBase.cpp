@@ -3,12 +3,17 @@
 #include "ui/Banner.h"
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
+#include "ui/TitlePicture.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
 
-void FormTestBase::initTestCase() { ui::registerFontSubstitutes(); }
+void FormTestBase::initTestCase()
+{
+    ui::registerFontSubstitutes();
+    ui::setApplicationIcon();
+}
 
 void FormTestBase::init()
 {

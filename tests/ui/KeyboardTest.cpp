@@ -4,6 +4,7 @@
 #include "tests/ui/FormTestBase.h"
 #include "tests/ui/TestSupport.h"
 #include "ui/Banner.h"
+#include "ui/CharacterPalette.h"
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
 
@@ -55,7 +56,7 @@ private slots:
     void namesAndTooltips();
 
 private:
-    ui::RichTextField *palette() const { return m_form->RichEdit3; }
+    ui::CharacterPalette *palette() const { return m_form->RichEdit3; }
     // The palette's lines as the field holds them, each with the position of its first character.
     std::vector<std::pair<int, std::string>> paletteLines() const;
     int positionOf(unsigned char byte) const;
@@ -365,7 +366,7 @@ void TestKeyboard::shortcutDoesWhatItsButtonDoes()
         return QStringList{describe(allChars(preview)),
                            QString::number(m_form->InsertPos),
                            u"%1+%2"_s.arg(preview->selectionStart()).arg(preview->selectionLength()),
-                           fromBytes(m_form->RichEdit2->text1252()),
+                           fromBytes(text1252(m_form->RichEdit2)),
                            QGuiApplication::clipboard()->text(),
                            m_form->Label2->isVisible() ? m_form->Label2->text() : QString()};
     };

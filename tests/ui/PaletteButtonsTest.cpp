@@ -4,6 +4,7 @@
 #include "tests/ui/FormTestBase.h"
 #include "tests/ui/TestSupport.h"
 #include "ui/Banner.h"
+#include "ui/CharacterPalette.h"
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
 
@@ -95,7 +96,7 @@ private:
 QString TestPaletteButtons::code()
 {
     QTest::mouseClick(m_form->Button1, Qt::LeftButton);
-    return fromBytes(m_form->RichEdit2->text1252());
+    return fromBytes(text1252(m_form->RichEdit2));
 }
 
 // The box a character covers in the palette's viewport, from the caret places on either side of it.

@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,7 +44,7 @@ using namespace Qt::StringLiterals;
 using composition::FormattedChar;
 using composition::TColor;
 using composition::TFontStyles;
-using testsupport::allChars, testsupport::Chars, testsupport::fromBytes;
+using testsupport::allChars, testsupport::Chars, testsupport::fromBytes, testsupport::text1252;
 using testsupport::B, testsupport::I, testsupport::U, testsupport::S;
 
 namespace {
@@ -64,7 +65,7 @@ Chars runs(std::initializer_list<Run> list)
 {
     Chars chars;
     for (const Run &run : list)
-        for (const char c : composition::cp1252FromUtf8(run.text.toStdString()))
+        for (const char c : composition::testsupport::cp1252FromUtf8(run.text.toStdString()))
             chars.push_back({static_cast<unsigned char>(c), run.color, TFontStyles(run.styles)});
     return chars;
 }
@@ -213,6 +214,8 @@ private slots:
 
     void richestFormWins_data();
     void richestFormWins();
+    void everyWayInTakesEveryForm_data();
+    void everyWayInTakesEveryForm();
 
     void resourcesAreNeverLoaded_data();
     void resourcesAreNeverLoaded();
@@ -221,6 +224,8 @@ private slots:
     void pasteStopsAtPreviewLimit();
     void hugePasteIsCut_data();
     void hugePasteIsCut();
+    void cutAtALineBreak_data();
+    void cutAtALineBreak();
     void badInput_data();
     void badInput();
     void everyCutOfAnRtfFileIsReadAsFarAsItGoes();
@@ -329,7 +334,7 @@ void TestPaste::fixtures()
     QCOMPARE(m_form->RichEdit1->selectionStart(), int(expected.size()));
 
     m_form->Button1Click();
-    QCOMPARE(fromBytes(m_form->RichEdit2->text1252()), code);
+    QCOMPARE(fromBytes(text1252(m_form->RichEdit2)), code);
 }
 
 void TestPaste::everyFixtureHasAKey()
@@ -411,6 +416,49 @@ void TestPaste::richestFormWins()
 
     QCOMPARE(describe(allChars(m_form->RichEdit1)), describe(expected));
     verifyPreviewFont(m_form->RichEdit1);
+}
+
+void TestPaste::everyWayInTakesEveryForm_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<Chars>("expected");
+
+    const QByteArray rtf = R"({\rtf1{\colortbl;\red128\green0\blue0;}\cf1 R})";
+    const Chars fromRtf = runs({{u"R"_s, red}});
+    for (const QString &format : {u"text/rtf"_s, u"application/rtf"_s, u"text/richtext"_s,
+                                  u"application/x-qt-windows-mime;value=\"Rich Text Format\""_s})
+        QTest::newRow(qPrintable(format)) << format << rtf << fromRtf;
+    QTest::newRow("text/html") << u"text/html"_s << QByteArray("<b>H</b>") << runs({{u"H"_s, black, B}});
+    QTest::newRow("text/plain") << u"text/plain"_s << QByteArray("P") << runs({{u"P"_s}});
+}
+
+// Ctrl+V, the context menu's "Einfügen" and a drop from another program take the same forms.
+void TestPaste::everyWayInTakesEveryForm()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, data);
+    QFETCH(Chars, expected);
+    ui::RichTextField *preview = m_form->RichEdit1;
+    const auto offered = [&] {
+        auto *mime = new QMimeData;
+        mime->setData(format, data);
+        return mime;
+    };
+
+    QGuiApplication::clipboard()->setMimeData(offered());
+    QVERIFY(preview->canPaste());
+    const std::unique_ptr<QMenu> menu(preview->createStandardContextMenu());
+    const QAction *paste = menu->findChild<QAction *>(u"edit-paste"_s);
+    QVERIFY(paste);
+    QVERIFY(paste->isEnabled());
+
+    QTest::keyClick(preview, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(describe(allChars(preview)), describe(expected));
+
+    preview->clear();
+    drop(preview, offered());
+    QCOMPARE(describe(allChars(preview)), describe(expected));
 }
 
 void TestPaste::resourcesAreNeverLoaded_data()
@@ -596,6 +644,44 @@ void TestPaste::hugePasteIsCut()
     QVERIFY(m_form->Label1->toolTip().contains(u"nicht übernommen"_s));
 }
 
+void TestPaste::cutAtALineBreak_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<QString>("taken");
+    // "abc", a line break and "d": room for "abc" alone, or for "abc" and the break but not the "d". A paragraph
+    // break goes only with the text after it; a line break of plain text is a character of its own.
+    for (const int room : {3, 4}) {
+        QTest::addRow("rtf, room for %d", room)
+            << u"text/rtf"_s << QByteArray(R"({\rtf1 abc\par d})") << room << u"abc"_s;
+        QTest::addRow("html, room for %d", room)
+            << u"text/html"_s << QByteArray("<p>abc</p><p>d</p>") << room << u"abc"_s;
+        QTest::addRow("plain, room for %d", room)
+            << u"text/plain"_s << QByteArray("abc\r\nd") << room << (room == 3 ? u"abc"_s : u"abc\n"_s);
+    }
+}
+
+// Whatever is left out at the limit, the field says so.
+void TestPaste::cutAtALineBreak()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, data);
+    QFETCH(int, room);
+    QFETCH(QString, taken);
+    ui::RichTextField *preview = m_form->RichEdit1;
+    const int preset = preview->maxLength() - room;
+    preview->setText1252(std::string(std::size_t(preset), 'x'));
+    preview->setCaret(preset);
+    QSignalSpy limit(preview, &ui::RichTextField::limitReached);
+    auto *mime = new QMimeData;
+    mime->setData(format, data);
+    paste(preview, mime);
+
+    QCOMPARE(textOf(preview->formattedChars(preset, room)), taken);
+    QCOMPARE(limit.count(), 1);
+}
+
 void TestPaste::badInput_data()
 {
     QTest::addColumn<QString>("form");
@@ -714,7 +800,7 @@ void TestPaste::strikeOutAndLinks()
     paste(m_form->RichEdit1, htmlMime(html));
     QCOMPARE(describe(allChars(m_form->RichEdit1)), describe(expected));
     m_form->Button1Click();
-    QCOMPARE(fromBytes(m_form->RichEdit2->text1252()), code);
+    QCOMPARE(fromBytes(text1252(m_form->RichEdit2)), code);
 }
 
 void TestPaste::copyOffersAllForms()
@@ -889,7 +975,7 @@ void TestPaste::decodedCodeComesBackUnchanged()
     QFETCH(QString, code);
     decodeFromClipboard(code);
     m_form->Button1Click();
-    QCOMPARE(fromBytes(m_form->RichEdit2->text1252()), code);
+    QCOMPARE(fromBytes(text1252(m_form->RichEdit2)), code);
 }
 
 void TestPaste::decodeStopsAtPreviewLimit()

@@ -2,6 +2,7 @@
 
 #include "composition/PlainText.h"
 #include "composition/Types.h"
+#include "tests/ui/TestSupport.h"
 #include "ui/Fonts.h"
 
 #include <QSignalSpy>
@@ -137,7 +138,7 @@ void TestRichTextField::text1252RoundTrip()
     m_field->setText1252(bytes);
     QCOMPARE(m_field->document()->blockCount(), 4);
     QCOMPARE(m_field->length(), 7);
-    QCOMPARE(m_field->text1252(), bytes);
+    QCOMPARE(testsupport::text1252(m_field.get()), bytes);
     QCOMPARE(m_field->toPlainText(), u"a\n€é\n\nz"_s);
     for (const FormattedChar &c : m_field->formattedChars(0, m_field->length())) {
         QCOMPARE(c.color, composition::kBlack);

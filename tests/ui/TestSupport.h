@@ -1,7 +1,9 @@
 #pragma once
 
 #include "composition/Cp1252.h"
+#include "composition/PlainText.h"
 #include "composition/Types.h"
+#include "tests/composition/TextTestSupport.h"
 #include "ui/RichTextField.h"
 
 #include <QChar>
@@ -57,10 +59,21 @@ inline QString describe(const Chars &chars, Controls controls = Controls::AsThey
 
 inline QString fromBytes(const std::string &bytes)
 {
-    return QString::fromStdString(composition::utf8FromCp1252(bytes));
+    return QString::fromStdString(composition::testsupport::utf8FromCp1252(bytes));
 }
 
 inline Chars allChars(const ui::RichTextField *field) { return field->formattedChars(0, field->length()); }
+
+// The whole text as Windows-1252 bytes, CR LF for a line break, as the code reaches the clipboard.
+inline std::string text1252(const ui::RichTextField *field) { return composition::plainText(allChars(field)); }
+
+// What reading the selection's format reports, as the code relies on: a selection gives its first character, the
+// caret the format a character typed there takes.
+inline composition::FormattedChar selectionFormat(const ui::RichTextField *field)
+{
+    return field->selectionLength() > 0 ? field->formattedChars(field->selectionStart(), 1).front()
+                                        : field->typingFormat();
+}
 
 // Black x's with a line break every fiftieth character, so that a long filler does not become one huge wrapped line.
 inline Chars fillerChars(std::size_t count)

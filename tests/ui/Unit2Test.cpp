@@ -2,6 +2,7 @@
 
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
+#include "ui/TitlePicture.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -88,7 +89,11 @@ const QList<GivenLine> &givenLineTable()
 
 } // namespace
 
-void Unit2Test::initTestCase() { ui::registerFontSubstitutes(); }
+void Unit2Test::initTestCase()
+{
+    ui::registerFontSubstitutes();
+    ui::setApplicationIcon();
+}
 
 void Unit2Test::init() { m_form = std::make_unique<TForm2>(); }
 

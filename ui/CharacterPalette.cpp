@@ -1,0 +1,284 @@
+#include "ui/CharacterPalette.h"
+
+#include "composition/Palette.h"
+#include "composition/PlainText.h"
+#include "ui/CharFormat.h"
+#include "ui/Fonts.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextObjectInterface>
+#include <algorithm>
+#include <string>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace ui {
+
+namespace {
+
+const QColor kInvisibleCharBox(166, 132, 92);
+const QColor kMarkFrame(96, 32, 0);
+constexpr qreal kMinBoxWidth = 10;
+constexpr int kBoxedCharacterObject = QTextFormat::UserObject + 1;
+
+} // namespace
+
+// Draws a character that the font shows as nothing as a box of its own; see boxInvisibleCharacters().
+class BoxedCharacterHandler final : public QObject, public QTextObjectInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    using QObject::QObject;
+
+    QSizeF intrinsicSize(QTextDocument *, int, const QTextFormat &format) override
+    {
+        const QFontMetricsF metrics(format.toCharFormat().font());
+        return {std::max(kMinBoxWidth, metrics.horizontalAdvance(u'-')), metrics.ascent()};
+    }
+
+    void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *, int, const QTextFormat &format) override
+    {
+        const QTextCharFormat charFormat = format.toCharFormat();
+        painter->fillRect(rect.adjusted(1, rect.height() * 0.25, -1, 0), kInvisibleCharBox);
+        if (charFormat.intProperty(RichTextField::kStandsForCharacter) == 0xAD) {
+            // The soft hyphen looks like the hyphen it becomes at a line's end.
+            painter->setFont(charFormat.font());
+            painter->setPen(charFormat.foreground().color());
+            painter->drawText(rect, Qt::AlignHCenter | Qt::AlignBottom, u"-"_s);
+        }
+    }
+};
+
+CharacterPalette::CharacterPalette(QWidget *parent)
+    : RichTextField(parent)
+    , m_boxedCharacters(new BoxedCharacterHandler(this))
+{
+    setDefaultFormat(timesNewRoman(25), composition::kBlack);
+    setReadOnly(true);
+    // The palette does its own hit test; letting the field select on a press would put the picked character into
+    // the X11 primary selection, which belongs to the player.
+    setTextInteractionFlags(Qt::NoTextInteraction);
+    // Picking a character must not take the focus from the preview.
+    setFocusPolicy(Qt::TabFocus);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    viewport()->setCursor(Qt::ArrowCursor);
+    document()->documentLayout()->registerHandler(kBoxedCharacterObject, m_boxedCharacters);
+
+    std::string text;
+    for (const std::string &line : composition::paletteLines()) {
+        if (!text.empty())
+            composition::appendPlainChar(text, composition::kLineBreak);
+        text += line;
+    }
+    setText1252(text);
+    // The soft hyphen and the delete character draw as nothing or as a hairline, yet they are banner characters too.
+    boxInvisibleCharacters({0xAD, 0x7F});
+}
+
+int CharacterPalette::characterAt(QPoint viewportPos) const
+{
+    const QPointF point = QPointF(viewportPos) + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        const QPointF origin = layout->position();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const QRectF lineRect = line.rect().translated(origin);
+            if (point.y() < lineRect.top() || point.y() >= lineRect.bottom())
+                continue;
+            for (int k = line.textStart(); k < line.textStart() + line.textLength(); ++k) {
+                const qreal left = origin.x() + line.cursorToX(k);
+                const qreal right = origin.x() + line.cursorToX(k + 1);
+                if (point.x() >= left && point.x() < right)
+                    return block.position() + k;
+            }
+            return -1;
+        }
+    }
+    return -1;
+}
+
+void CharacterPalette::boxInvisibleCharacters(std::initializer_list<unsigned char> bytes)
+{
+    // Qt draws a soft hyphen inside a line with no width at all, whatever its format, so such characters are
+    // replaced by an inline object that draws a box and stands for the character.
+    QTextDocument *doc = document();
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    for (int pos = 0; pos < length(); ++pos) {
+        const QChar c = doc->characterAt(pos);
+        if (std::find(bytes.begin(), bytes.end(), fieldByte(c)) == bytes.end())
+            continue;
+        cursor.setPosition(pos);
+        cursor.setPosition(pos + 1, QTextCursor::KeepAnchor);
+        QTextCharFormat format = cursor.charFormat();
+        format.setObjectType(kBoxedCharacterObject);
+        format.setProperty(kStandsForCharacter, int(c.unicode()));
+        cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
+    }
+    cursor.endEditBlock();
+}
+
+bool CharacterPalette::isCharacter(int pos) const
+{
+    return pos >= 0 && pos < length() && fieldByte(document()->characterAt(pos)) != composition::kLineBreak;
+}
+
+void CharacterPalette::keyPressEvent(QKeyEvent *event)
+{
+    // Any other key would let the field's own handling select more than the one marked character.
+    event->setAccepted(walkKey(*event));
+}
+
+void CharacterPalette::paintEvent(QPaintEvent *event)
+{
+    RichTextField::paintEvent(event);
+    const int marked = markedCharacter();
+    if (hasFocus() && marked >= 0) {
+        QPainter painter(viewport());
+        painter.setPen(QPen(kMarkFrame, 2));
+        painter.drawRect(characterRect(marked).adjusted(1, 1, -1, -1));
+    }
+}
+
+int CharacterPalette::markedCharacter() const { return selectionLength() == 1 ? selectionStart() : -1; }
+
+void CharacterPalette::focusInEvent(QFocusEvent *event)
+{
+    RichTextField::focusInEvent(event);
+    // The first focus starts the walk at the beginning, even where a press has already selected a character; from
+    // then on the mark stays where the player left it.
+    if (!m_walkStarted || markedCharacter() < 0) {
+        m_walkStarted = true;
+        int first = 0;
+        while (first < length() && !isCharacter(first))
+            ++first;
+        if (first < length())
+            setSelection(first, 1);
+    }
+    viewport()->update();
+}
+
+void CharacterPalette::focusOutEvent(QFocusEvent *event)
+{
+    RichTextField::focusOutEvent(event);
+    viewport()->update();
+}
+
+bool CharacterPalette::walkKey(const QKeyEvent &event)
+{
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    const int marked = markedCharacter();
+    if (marked < 0)
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        emit characterChosen(marked);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        setSelection(walkTarget(marked, event.key()), 1);
+        viewport()->update();
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// The drawn line before or after the given one, across blocks; invalid past the first or last.
+std::pair<QTextBlock, int> neighbourLine(QTextBlock block, int line, int step)
+{
+    line += step;
+    while (block.isValid() && (line < 0 || line >= block.layout()->lineCount())) {
+        block = step < 0 ? block.previous() : block.next();
+        line = step < 0 && block.isValid() ? block.layout()->lineCount() - 1 : 0;
+    }
+    return {block, line};
+}
+
+} // namespace
+
+// Where a walking key moves the mark from the character at from; from itself where it cannot move. Lines are the
+// drawn lines, so the walk follows what the player sees even where a long line wraps.
+int CharacterPalette::walkTarget(int from, int key) const
+{
+    if (key == Qt::Key_Left || key == Qt::Key_Right) {
+        const int step = key == Qt::Key_Left ? -1 : 1;
+        int pos = from + step;
+        while (pos >= 0 && pos < length() && !isCharacter(pos))
+            pos += step;
+        return isCharacter(pos) ? pos : from;
+    }
+    const QTextBlock block = document()->findBlock(from);
+    const QTextLayout *layout = block.layout();
+    const QTextLine here = layout->lineForTextPosition(from - block.position());
+    if (!here.isValid())
+        return from;
+    if (key == Qt::Key_Home)
+        return block.position() + here.textStart();
+    if (key == Qt::Key_End)
+        return block.position() + here.textStart() + here.textLength() - 1;
+    // Up and Down: the character of the next line with characters that lies nearest below or above the marked one.
+    const int step = key == Qt::Key_Up ? -1 : 1;
+    const qreal x = characterRect(from).center().x();
+    for (auto at = neighbourLine(block, here.lineNumber(), step); at.first.isValid();
+         at = neighbourLine(at.first, at.second, step)) {
+        const QTextBlock &other = at.first;
+        const QTextLine line = other.layout()->lineAt(at.second);
+        int nearest = -1;
+        qreal nearestDistance = 0;
+        for (int k = line.textStart(); k < line.textStart() + line.textLength(); ++k) {
+            const QRectF box = characterRect(other.position() + k);
+            const qreal distance = x < box.left() ? box.left() - x : x >= box.right() ? x - box.right() : 0;
+            if (nearest < 0 || distance < nearestDistance) {
+                nearest = other.position() + k;
+                nearestDistance = distance;
+            }
+        }
+        if (nearest >= 0)
+            return nearest;
+    }
+    return from;
+}
+
+// The box of the character at pos in viewport coordinates, as wide as the caret places on either side of it.
+QRectF CharacterPalette::characterRect(int pos) const
+{
+    const QTextBlock block = document()->findBlock(pos);
+    if (!block.isValid())
+        return {};
+    const QTextLayout *layout = block.layout();
+    const int k = pos - block.position();
+    const QTextLine line = layout->lineForTextPosition(k);
+    if (!line.isValid())
+        return {};
+    const QPointF origin = layout->position() - QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const qreal left = line.cursorToX(k);
+    const qreal right = line.cursorToX(k + 1);
+    return QRectF(origin.x() + left, origin.y() + line.y(), right - left, line.height());
+}
+
+} // namespace ui
+
+#include "CharacterPalette.moc"

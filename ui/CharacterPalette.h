@@ -1,0 +1,63 @@
+#pragma once
+
+// The character palette, the field that shows the banner's characters for the mouse and the keyboard to pick.
+
+#include "ui/RichTextField.h"
+
+#include <QRectF>
+#include <initializer_list>
+
+class QFocusEvent;
+class QKeyEvent;
+class QPaintEvent;
+
+namespace ui {
+
+class BoxedCharacterHandler;
+
+// The character palette: a read-only field that shows the palette's characters, finds the character under the
+// pointer and lets the keyboard walk them. A press reaches the window as the field's mouseDown; Enter or Space on
+// the marked character as characterChosen.
+class CharacterPalette final : public RichTextField
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CharacterPalette)
+
+public:
+    explicit CharacterPalette(QWidget *parent = nullptr);
+
+    // The position of the character whose box holds the point (viewport coordinates), or -1 when the point lies on
+    // no character: right of a line's end, below the last line, in the margin. Unlike the nearest character
+    // boundary, a point on the right half of a character still gives that character.
+    int characterAt(QPoint viewportPos) const;
+
+    // The keyboard walks the characters one marked at a time: the arrow keys, Home and End move the mark, Enter or
+    // Space choose the marked character. The mark is a one-character selection drawn with a frame; like any
+    // selection here it shows only while the palette has the focus. The first focus marks the first character.
+    // The marked character's position, or -1.
+    int markedCharacter() const;
+
+signals:
+    // Enter or Space on the marked character.
+    void characterChosen(int pos);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // Shows each of these bytes as a box of its own, so it can be seen and pressed; formattedChars() still reads
+    // the character itself.
+    void boxInvisibleCharacters(std::initializer_list<unsigned char> bytes);
+    bool isCharacter(int pos) const;
+    bool walkKey(const QKeyEvent &event);
+    int walkTarget(int from, int key) const;
+    QRectF characterRect(int pos) const;
+
+    BoxedCharacterHandler *m_boxedCharacters;
+    bool m_walkStarted = false;
+};
+
+} // namespace ui
