@@ -70,6 +70,10 @@ if [ ! -d src ]; then
         exit 1
     fi
     (cd fetch && dpkg-source -x ./*.dsc ../src.partial >&2) || { echo "windows-qt.sh: could not unpack qt6-base $version (disk full?)" >&2; exit 1; }
+    # Qt 6.4's Windows Vista style includes the input dialog's header even where that dialog is left out, though
+    # every use of it is guarded: the include gets the same guard.
+    sed -i 's|^#include <qinputdialog.h>$|#if QT_CONFIG(inputdialog)\n#include <qinputdialog.h>\n#endif|' \
+        src.partial/src/plugins/styles/windowsvista/qwindowsvistastyle_p_p.h
     mv src.partial src
     rm -rf fetch
 fi
