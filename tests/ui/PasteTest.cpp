@@ -1,4 +1,5 @@
 #include "composition/BannerCode.h"
+#include "composition/BannerColour.h"
 #include "composition/Cp1252.h"
 #include "composition/Types.h"
 #include "tests/ui/FormTestBase.h"
@@ -548,7 +549,7 @@ void TestPaste::pastedColoursBecomeBannerColours()
             paste(m_form->RichEdit1, mime);
         QCOMPARE(describe(allChars(m_form->RichEdit1)), describe(expected));
         m_form->Button1Click();
-        QCOMPARE(fromBytes(m_form->RichEdit2->text1252()), code);
+        QCOMPARE(fromBytes(text1252(m_form->RichEdit2)), code);
     }
 }
 
@@ -811,7 +812,7 @@ void TestPaste::tablesPasteNoStrayLineBreak()
     QTest::keyClicks(m_form->RichEdit1, u"Q"_s);
     paste(m_form->RichEdit1, htmlMime(html));
     m_form->Button1Click();
-    QCOMPARE(fromBytes(m_form->RichEdit2->text1252()), code);
+    QCOMPARE(fromBytes(text1252(m_form->RichEdit2)), code);
 }
 
 void TestPaste::dropSetsInsertPosAfterDroppedText_data()
@@ -853,7 +854,7 @@ void TestPaste::dropSetsInsertPosAfterDroppedText()
     QCOMPARE(m_form->InsertPos, 10);
     QTest::mouseClick(m_form->BitBtn1, Qt::LeftButton);
     m_form->Button1Click();
-    QVERIFY2(fromBytes(m_form->RichEdit2->text1252()).endsWith(u"X~rY"_s), qPrintable(m_form->RichEdit2->toPlainText()));
+    QVERIFY2(fromBytes(text1252(m_form->RichEdit2)).endsWith(u"X~rY"_s), qPrintable(m_form->RichEdit2->toPlainText()));
 }
 
 void TestPaste::pasteStopsAtPreviewLimit_data()
@@ -1169,11 +1170,11 @@ void TestPaste::copyRoundTrip()
     TForm1 other;
     paste(other.RichEdit1, offered);
 
+    // Other colours arrive as the banner colours they look like.
     Chars expected = selected;
-    if (form == u"plain"_s) {
-        for (FormattedChar &c : expected)
-            c = {c.ch, black, {}};
-    }
+    for (FormattedChar &c : expected)
+        c = form == u"plain"_s ? FormattedChar{c.ch, black, {}}
+                               : FormattedChar{c.ch, composition::nearestBannerColour(c.color), c.styles};
     QCOMPARE(describe(allChars(other.RichEdit1)), describe(expected));
     verifyPreviewFont(other.RichEdit1);
 }
