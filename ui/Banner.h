@@ -91,6 +91,7 @@ private:
     void pickPaletteCharacter(int at);
 
     QWidget *m_client;
+    QObject *m_enterClicks;
     // A window of its own, not a child: a child window would stay above the main window.
     std::unique_ptr<TForm2> m_helpWindow;
     // Input was left out because the preview was full (typed, pasted, dropped, picked or decoded), until the
