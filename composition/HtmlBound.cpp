@@ -25,8 +25,9 @@ bool isVoid(std::u16string_view name) { return isOneOf(name, {u"br", u"hr", u"im
 
 bool isBlock(std::u16string_view name)
 {
-    return isOneOf(name, {u"address", u"blockquote", u"body", u"center", u"dd", u"div", u"dl", u"dt", u"h1", u"h2",
-                          u"h3", u"h4", u"h5", u"h6", u"html", u"li", u"ol", u"p", u"pre", u"td", u"th", u"ul"});
+    return isOneOf(name,
+                   {u"address", u"blockquote", u"body", u"center", u"dd", u"div", u"dl", u"dt",  u"h1", u"h2", u"h3",
+                    u"h4",      u"h5",         u"h6",   u"html",   u"li", u"ol",  u"p",  u"pre", u"td", u"th", u"ul"});
 }
 
 // Elements whose text never shows.

@@ -58,7 +58,8 @@ QString prepareHtml(QString html)
 RichText asBannerColours(RichText text)
 {
     for (FormattedChar &c : text.chars)
-        c.color = c.color == composition::clWindowText ? composition::kBlack : composition::nearestBannerColour(c.color);
+        c.color =
+            c.color == composition::clWindowText ? composition::kBlack : composition::nearestBannerColour(c.color);
     return text;
 }
 

@@ -1,4 +1,5 @@
 #include "composition/HtmlBound.h"
+
 #include "composition/Types.h"
 
 #include <algorithm>
@@ -138,8 +139,8 @@ TEST(HtmlBound, EachLimitCutsAtItsPlace)
          2 * (kMaxHtmlDepth + 1)},
         {"paragraphs left open do not nest", repeated(u"<p><b>x", kMaxHtmlDepth + 1), false, kMaxHtmlDepth + 1,
          2 * (kMaxHtmlDepth + 1)},
-        {"list items left open do not nest", u"<ul>" + repeated(u"<li>x", kMaxHtmlDepth + 1), false,
-         kMaxHtmlDepth + 1, kMaxHtmlDepth + 2},
+        {"list items left open do not nest", u"<ul>" + repeated(u"<li>x", kMaxHtmlDepth + 1), false, kMaxHtmlDepth + 1,
+         kMaxHtmlDepth + 2},
         {"cells and rows left open do not nest", u"<table>" + repeated(u"<tr><td>x", kMaxHtmlDepth + 1), false,
          kMaxHtmlDepth + 1, 2 * kMaxHtmlDepth + 3},
         {"void elements do not nest", repeated(u"<br>", kMaxHtmlDepth + 1) + u"x", false, 1, kMaxHtmlDepth + 1},
@@ -167,8 +168,7 @@ TEST(HtmlBound, EachLimitCutsAtItsPlace)
 TEST(HtmlBound, StyleSheetTextPastItsLimitIsLeftOut)
 {
     const std::u16string sheet = repeated(u"p{color:#800000}", kMaxStyleSheetUnits / 16 + 100);
-    const BoundedHtml bounded =
-        boundHtml(u"<style>" + sheet + u"</style><style>b{}</style><p>x</p>", kMaxPreviewChars);
+    const BoundedHtml bounded = boundHtml(u"<style>" + sheet + u"</style><style>b{}</style><p>x</p>", kMaxPreviewChars);
     EXPECT_FALSE(bounded.cut);
     EXPECT_EQ(bounded.html, u"<style>" + sheet.substr(0, kMaxStyleSheetUnits) + u"</style><style></style><p>x</p>");
 }

@@ -503,8 +503,8 @@ void TestKeyboard::enterPressesTheFocusedButton_data()
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     for (const char *button :
          {"Button1", "Button2", "BitBtn2", "BitBtn1", "BitBtn3", "BitBtn4", "BitBtn5", "BitBtn6", "BitBtn7"}) {
-        QTest::addRow("Return on %s", button) << QString::fromUtf8(button) << int(Qt::Key_Return)
-                                              << Qt::KeyboardModifiers();
+        QTest::addRow("Return on %s", button)
+            << QString::fromUtf8(button) << int(Qt::Key_Return) << Qt::KeyboardModifiers();
         QTest::addRow("Enter on the keypad on %s", button)
             << QString::fromUtf8(button) << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
     }

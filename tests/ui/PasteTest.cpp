@@ -303,11 +303,17 @@ std::vector<FixtureKey> fixtureKeys()
     const Chars l = runs({{u"A"_s, blue, B}, {u"b"_s, black}});
     // Written by AbiWord from <font color> runs of a web page's red #ff0000 and green #008000, grey #808080, orange
     // #ffa500, navy #000080 and the game's own red #800000: each pastes as the banner colour it looks like.
-    const Chars c = runs({{u"R"_s, red}, {u"G"_s, green}, {u"y"_s, black}, {u"o"_s, red}, {u"n"_s, blue}, {u"r"_s, red}});
+    const Chars c =
+        runs({{u"R"_s, red}, {u"G"_s, green}, {u"y"_s, black}, {u"o"_s, red}, {u"n"_s, blue}, {u"r"_s, red}});
     const QString cCode = u"~rR~gG~ky~ro~bn~rr"_s;
     // Qt keeps the line break AbiWord writes before </p> as a space, without a colour of its own.
-    const Chars cHtml = runs({{u"R"_s, red}, {u"G"_s, green}, {u"y"_s, black}, {u"o"_s, red}, {u"n"_s, blue},
-                              {u"r"_s, red}, {u" "_s, black}});
+    const Chars cHtml = runs({{u"R"_s, red},
+                              {u"G"_s, green},
+                              {u"y"_s, black},
+                              {u"o"_s, red},
+                              {u"n"_s, blue},
+                              {u"r"_s, red},
+                              {u" "_s, black}});
     const QString aCode = u"~rA~kBC"_s, bCode = u"~k~Bab~Bc"_s, eCode = u"~g~IH~b~U~Ia~k~Ullo ÄÖÜß€"_s,
                   gCode = u"~kone  two\r\n~rcell"_s, hCode = u"~kZ??Z"_s, lCode = u"~b~BA~k~Bb"_s;
     return {
@@ -703,7 +709,8 @@ void TestPaste::hostileHtmlIsBounded()
     // The player is told that part of it was not taken.
     if (field == u"preview"_s) {
         const bool cut = html.contains(u"def"_s) && !text.contains(u"def"_s);
-        QVERIFY2(m_form->Label1->toolTip().contains(u"nicht übernommen"_s) == cut, qPrintable(m_form->Label1->toolTip()));
+        QVERIFY2(m_form->Label1->toolTip().contains(u"nicht übernommen"_s) == cut,
+                 qPrintable(m_form->Label1->toolTip()));
     }
 }
 
@@ -790,19 +797,18 @@ void TestPaste::tablesPasteNoStrayLineBreak_data()
            "</tbody></table><!--EndFragment--></body></html>"_s
         << u"~kQ~rRot"_s;
     QTest::newRow("cells of a row") << u"<table><tr><td>a</td><td>b</td></tr></table>"_s << u"~kQa\r\nb"_s;
-    QTest::newRow("an empty cell between two") << u"<table><tr><td>a</td><td></td><td>b</td></tr></table>"_s
-                                               << u"~kQa\r\nb"_s;
-    QTest::newRow("a cell holding a line break only") << u"<table><tr><td>a</td><td><br></td><td>b</td></tr></table>"_s
-                                                      << u"~kQa\r\nb"_s;
+    QTest::newRow("an empty cell between two")
+        << u"<table><tr><td>a</td><td></td><td>b</td></tr></table>"_s << u"~kQa\r\nb"_s;
+    QTest::newRow("a cell holding a line break only")
+        << u"<table><tr><td>a</td><td><br></td><td>b</td></tr></table>"_s << u"~kQa\r\nb"_s;
     QTest::newRow("two tables") << u"<table><tr><td>a</td></tr></table><table><tr><td>b</td></tr></table>"_s
                                 << u"~kQa\r\nb"_s;
-    QTest::newRow("paragraphs around a table") << u"<p>x</p><table><tr><td>a</td></tr></table><p>y</p>"_s
-                                               << u"~kQx\r\na\r\ny"_s;
+    QTest::newRow("paragraphs around a table")
+        << u"<p>x</p><table><tr><td>a</td></tr></table><p>y</p>"_s << u"~kQx\r\na\r\ny"_s;
     // Line breaks between real lines of text stay, empty ones included.
     QTest::newRow("paragraphs") << u"<p>a</p><p>b</p>"_s << u"~kQa\r\nb"_s;
     QTest::newRow("an empty line between paragraphs") << u"<p>a</p><p><br></p><p>b</p>"_s << u"~kQa\r\n\r\n\r\nb"_s;
-    QTest::newRow("a line break inside a cell") << u"<table><tr><td>a<br>b</td></tr></table>"_s
-                                                << u"~kQa\r\nb"_s;
+    QTest::newRow("a line break inside a cell") << u"<table><tr><td>a<br>b</td></tr></table>"_s << u"~kQa\r\nb"_s;
 }
 
 void TestPaste::tablesPasteNoStrayLineBreak()
@@ -835,9 +841,9 @@ void TestPaste::dropSetsInsertPosAfterDroppedText()
     QCOMPARE(m_form->InsertPos, 0);
     preview->setCaret(8);
 
-    QMimeData *mime = form == u"plain"_s ? plainMime(u"XY"_s)
+    QMimeData *mime = form == u"plain"_s  ? plainMime(u"XY"_s)
                       : form == u"html"_s ? htmlMime(u"<b>XY</b>"_s)
-                                           : rtfMime("{\\rtf1 XY}");
+                                          : rtfMime("{\\rtf1 XY}");
     // Dropped right of the text's end.
     auto *viewport = preview->viewport();
     const QPoint at(viewport->width() - 2, viewport->height() / 2);
