@@ -197,11 +197,6 @@ private:
 
     bool within(std::size_t from, std::size_t to) { return emitted(from) + (to - from) <= kMaxHtmlUnits; }
 
-    bool hasOpen(std::initializer_list<std::u16string_view> names) const
-    {
-        return std::any_of(m_open.begin(), m_open.end(), [&](const Open &o) { return isOneOf(o.name, names); });
-    }
-
     void popAbove(std::size_t keep)
     {
         while (m_open.size() > keep) {
