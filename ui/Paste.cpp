@@ -72,6 +72,7 @@ RichText importHtml(const QString &html, std::size_t maxChars)
     document.setHtml(prepareHtml(html));
 
     composition::RichTextBuilder text(maxChars);
+    bool seenText = false;
     for (QTextBlock block = document.begin(); block.isValid() && !text.truncated(); block = block.next()) {
         std::vector<FormattedChar> line;
         for (auto it = block.begin(); !it.atEnd() && line.size() <= maxChars; ++it) {
@@ -87,10 +88,11 @@ RichText importHtml(const QString &html, std::size_t maxChars)
         const bool cell = inTable(block);
         // Qt puts an empty block before and after every table, neither of which is a line, and nor is an empty
         // cell. Blank lines before the first text are none either, as blank lines at the end are none.
-        if (blank && (cell || inTable(block.previous()) || inTable(block.next()) || text.size() == 0))
+        if (blank && (cell || inTable(block.previous()) || inTable(block.next()) || !seenText))
             continue;
-        if (text.size() > 0)
+        if (seenText)
             text.breakParagraph();
+        seenText = seenText || !blank;
         // Qt's importer keeps the source's indentation around a table cell's text, which HTML does not show.
         if (cell) {
             while (!line.empty() && line.back().ch == ' ')
