@@ -34,6 +34,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -120,11 +121,11 @@ void paste(ui::RichTextField *field, QMimeData *mime)
     field->paste();
 }
 
-// The events of another program's drag that ends over the field.
-void drop(QTextEdit *field, QMimeData *mime)
+// The events of another program's drag that ends over the field, in the middle unless a point is given.
+void drop(QTextEdit *field, QMimeData *mime, std::optional<QPoint> point = std::nullopt)
 {
     const std::unique_ptr<QMimeData> owned(mime);
-    const QPoint at = field->viewport()->rect().center();
+    const QPoint at = point.value_or(field->viewport()->rect().center());
     QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(field->viewport(), &enter);
     QDragMoveEvent move(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
@@ -845,17 +846,8 @@ void TestPaste::dropSetsInsertPosAfterDroppedText()
                       : form == u"html"_s ? htmlMime(u"<b>XY</b>"_s)
                                           : rtfMime("{\\rtf1 XY}");
     // Dropped right of the text's end.
-    auto *viewport = preview->viewport();
-    const QPoint at(viewport->width() - 2, viewport->height() / 2);
-    {
-        const std::unique_ptr<QMimeData> owned(mime);
-        QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &move);
-        QDropEvent event(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &event);
-    }
+    const QWidget *viewport = preview->viewport();
+    drop(preview, mime, QPoint(viewport->width() - 2, viewport->height() / 2));
     QCOMPARE(preview->toPlainText(), u"abcdefghXY"_s);
     QCOMPARE(m_form->InsertPos, 10);
     QTest::mouseClick(m_form->BitBtn1, Qt::LeftButton);
