@@ -33,6 +33,10 @@ const Ratio kRatios[] = {
     {"paste-rtf/qt-html", "BM_PasteRtf", "BM_QtSetHtml", 0},
     {"paste-html+layout/qt-html+layout", "BM_PasteHtmlLaidOut", "BM_QtSetHtmlLaidOut", 0},
     {"paste-rtf+layout/qt-html+layout", "BM_PasteRtfLaidOut", "BM_QtSetHtmlLaidOut", 0},
+    {"paste-html-images/paste-plain 10MB", "BM_PasteHtmlImages10MB", "BM_PastePlain10MB", 3},
+    {"paste-html-empty-paragraphs/paste-plain 10MB", "BM_PasteHtmlEmptyParagraphs10MB", "BM_PastePlain10MB", 3},
+    {"paste-html-deep-nesting/paste-plain 10MB", "BM_PasteHtmlDeepNesting10MB", "BM_PastePlain10MB", 3},
+    {"paste-html-big-table/paste-plain 10MB", "BM_PasteHtmlBigTable10MB", "BM_PastePlain10MB", 3},
 };
 
 // Keeps the figure each ratio is built from: the median where there were repetitions, else the single run.

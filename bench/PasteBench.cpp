@@ -219,7 +219,8 @@ const QString &html()
 // A full layout is what the player waits for before the pasted text shows; without it only the import is timed.
 void layOut(QTextEdit &edit) { benchmark::DoNotOptimize(edit.document()->documentLayout()->documentSize()); }
 
-void pasteIntoPreview(benchmark::State &state, const QMimeData &mime, bool laidOut)
+// With fill, the paste must fill the preview: a paste that gives less has read the wrong thing.
+void pasteIntoPreview(benchmark::State &state, const QMimeData &mime, bool laidOut, bool fill = true)
 {
     for (auto _ : state) {
         state.PauseTiming();
@@ -237,7 +238,7 @@ void pasteIntoPreview(benchmark::State &state, const QMimeData &mime, bool laidO
         const bool filled = form->RichEdit1->length() == int(composition::kMaxPreviewChars);
         form.reset();
         state.ResumeTiming();
-        if (!filled) {
+        if (fill && !filled) {
             state.SkipWithError("the paste did not fill the preview");
             return;
         }
@@ -297,6 +298,61 @@ void BM_PasteHtmlLaidOut(benchmark::State &state) { pasteIntoPreview(state, html
 void BM_PasteRtfLaidOut(benchmark::State &state) { pasteIntoPreview(state, rtfMime(), true); }
 void BM_QtSetHtmlLaidOut(benchmark::State &state) { qtSetHtml(state, true); }
 
+// Ten megabytes on the clipboard: the shapes of HTML that cost the toolkit's importer most for what they hold,
+// against plain text of the same size.
+constexpr qsizetype kHostileBytes = 10 * 1024 * 1024;
+
+QString filled(QStringView head, QStringView unit, QStringView tail)
+{
+    QString text;
+    text.reserve(kHostileBytes + head.size() + tail.size());
+    text += head;
+    while (text.size() + unit.size() + tail.size() <= kHostileBytes)
+        text += unit;
+    text += tail;
+    return text;
+}
+
+const QMimeData &hostileMime(QStringView head, QStringView unit, QStringView tail, bool html)
+{
+    auto *data = new QMimeData;
+    if (html)
+        data->setHtml(filled(head, unit, tail));
+    else
+        data->setText(filled(head, unit, tail));
+    return *data;
+}
+
+void BM_PastePlain10MB(benchmark::State &state)
+{
+    static const QMimeData &mime = hostileMime({}, u"Die Gilde traf sich am Hafen von Tos.\r\n", {}, false);
+    pasteIntoPreview(state, mime, true);
+}
+
+void BM_PasteHtmlImages10MB(benchmark::State &state)
+{
+    static const QMimeData &mime = hostileMime(u"<p>", u"<img src=\"bild.png\">", u"</p>", true);
+    pasteIntoPreview(state, mime, true, false);
+}
+
+void BM_PasteHtmlEmptyParagraphs10MB(benchmark::State &state)
+{
+    static const QMimeData &mime = hostileMime({}, u"<p></p>", {}, true);
+    pasteIntoPreview(state, mime, true, false);
+}
+
+void BM_PasteHtmlDeepNesting10MB(benchmark::State &state)
+{
+    static const QMimeData &mime = hostileMime({}, u"<div>", {}, true);
+    pasteIntoPreview(state, mime, true, false);
+}
+
+void BM_PasteHtmlBigTable10MB(benchmark::State &state)
+{
+    static const QMimeData &mime = hostileMime(u"<table>", u"<tr><td></td><td>x</td></tr>", u"</table>", true);
+    pasteIntoPreview(state, mime, true, false);
+}
+
 } // namespace
 
 // Fixed iteration counts: each iteration also builds a window outside the timing, which Google Benchmark's own
@@ -318,4 +374,25 @@ BENCHMARK(BM_QtSetHtmlLaidOut)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PastePlain10MB)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PasteHtmlImages10MB)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PasteHtmlEmptyParagraphs10MB)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PasteHtmlDeepNesting10MB)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PasteHtmlBigTable10MB)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);

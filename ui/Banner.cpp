@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
@@ -57,11 +58,32 @@ QString keyText(QKeyCombination keys)
     return text;
 }
 
+// Enter and Return press the focused button, as on Windows; Qt's buttons take them only inside a dialog.
+class EnterClicks final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        static_cast<QAbstractButton *>(watched)->click();
+        return true;
+    }
+};
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent)
     , m_client(new QWidget(this))
+    , m_enterClicks(new EnterClicks(this))
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(u"Skrivolant"_s);
@@ -98,6 +120,7 @@ void TForm1::wireButton(QPushButton *button, void (TForm1::*handler)(), QKeyComb
                         const QString &does)
 {
     connect(button, &QPushButton::clicked, this, handler);
+    button->installEventFilter(m_enterClicks);
     addShortcut(button, keys);
     // The name for screen readers and UI automation; the tooltip serves them as the description too.
     button->setAccessibleName(name);
@@ -188,7 +211,8 @@ void TForm1::setupControls()
     BannercodeEinfuegen1 = new QAction(u"Bannercode einfügen"_s, RichEdit1);
     BannercodeEinfuegen1->setObjectName(u"BannercodeEinfuegen1"_s);
     BannercodeEinfuegen1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-    BannercodeEinfuegen1->setShortcutContext(Qt::WidgetShortcut);
+    // From anywhere in the window, like every other shortcut; the help window's text is another window.
+    BannercodeEinfuegen1->setShortcutContext(Qt::WindowShortcut);
     RichEdit1->addContextAction(BannercodeEinfuegen1);
 
     Button1 = new QPushButton(u"Generiere Bannercode"_s, m_client);
@@ -247,7 +271,13 @@ void TForm1::setupControls()
 void TForm1::setupWiring()
 {
     connect(RichEdit1, &ui::RichTextField::mouseDown, this, &TForm1::RichEdit1MouseDown);
-    connect(RichEdit1, &QTextEdit::textChanged, this, &TForm1::RichEdit1Change);
+    connect(RichEdit1, &ui::RichTextField::dropped, this, [this] { InsertPos = RichEdit1->selectionStart(); });
+    // The note that something was left out stays until the text changes again: a cut insertion reports itself
+    // after its change.
+    connect(RichEdit1, &QTextEdit::textChanged, this, [this] {
+        m_inputCut = false;
+        RichEdit1Change();
+    });
     connect(RichEdit1, &ui::RichTextField::limitReached, this, [this] {
         m_inputCut = true;
         RichEdit1Change();
@@ -256,6 +286,13 @@ void TForm1::setupWiring()
     connect(RichEdit3, &ui::CharacterPalette::characterChosen, this, &TForm1::pickPaletteCharacter);
     connect(Hilfe1, &QAction::triggered, this, &TForm1::Hilfe1Click);
     connect(BannercodeEinfuegen1, &QAction::triggered, this, &TForm1::BannercodeEinfuegen1Click);
+    // Undo and redo act on the banner wherever the focus is; in the preview itself the field takes them first.
+    const std::pair<QKeyCombination, void (QTextEdit::*)()> edits[] = {
+        {Qt::CTRL | Qt::Key_Z, &QTextEdit::undo},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, &QTextEdit::redo},
+        {Qt::CTRL | Qt::Key_Y, &QTextEdit::redo}};
+    for (const auto &[keys, edit] : edits)
+        connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, RichEdit1, edit);
 }
 
 void TForm1::setupTabOrder()
@@ -291,16 +328,17 @@ void TForm1::RichEdit1MouseDown() { InsertPos = RichEdit1->pressPosition(); }
 void TForm1::RichEdit1Change()
 {
     const int length = RichEdit1->length();
-    if (length < RichEdit1->maxLength())
-        m_inputCut = false;
     const bool over = length > int(composition::kMaxBannerChars);
     Label1->setText(u"%1/%2"_s.arg(length).arg(composition::kMaxBannerChars));
     setPaletteColor(Label1, QPalette::WindowText, over ? kCounterOverLimit : kFieldBackground);
     QString tip =
         u"Nur die ersten %1 Zeichen der Vorschau kommen in den Bannercode."_s.arg(composition::kMaxBannerChars);
-    if (m_inputCut)
+    // A paste is cut where the preview is full, or where pasted HTML goes past what is read of it.
+    if (m_inputCut && length >= RichEdit1->maxLength())
         tip += u"\nDie Vorschau fasst höchstens %1 Zeichen; der Rest wurde nicht übernommen."_s.arg(
             QLocale(QLocale::German).toString(RichEdit1->maxLength()));
+    else if (m_inputCut)
+        tip += u"\nVom Eingefügten kam nur der Anfang in die Vorschau; der Rest wurde nicht übernommen."_s;
     Label1->setToolTip(tip);
 }
 
@@ -394,7 +432,11 @@ void TForm1::Hilfe1Click()
 
 void TForm1::BannercodeEinfuegen1Click()
 {
-    if (const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData())
-        RichEdit1->insertFormatted(ui::readBannerCode(*clipboard));
+    const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
+    const std::vector<FormattedChar> decoded =
+        clipboard ? ui::readBannerCode(*clipboard) : std::vector<FormattedChar>();
+    // Nothing usable leaves the selection as it is, as an empty paste does.
+    if (!decoded.empty())
+        RichEdit1->insertFormatted(decoded);
     InsertPos = RichEdit1->selectionStart();
 }

@@ -91,10 +91,11 @@ private:
     void pickPaletteCharacter(int at);
 
     QWidget *m_client;
+    QObject *m_enterClicks;
     // A window of its own, not a child: a child window would stay above the main window.
     std::unique_ptr<TForm2> m_helpWindow;
-    // Input was left out because the preview was full (typed, pasted, dropped, picked or decoded), until the
-    // preview is below its limit again.
+    // Input was left out (typed, pasted, dropped, picked or decoded) because the preview was full or pasted HTML
+    // went past what is read of it, until the text changes again.
     bool m_inputCut = false;
     QTimer *m_copyNoteTimer;
 };

@@ -1,6 +1,8 @@
 #include "ui/Paste.h"
 
 #include "composition/BannerCode.h"
+#include "composition/BannerColour.h"
+#include "composition/HtmlBound.h"
 #include "composition/PlainText.h"
 #include "composition/RtfReader.h"
 #include "composition/RtfWriter.h"
@@ -14,7 +16,6 @@
 #include <QTextFragment>
 #include <QTextTable>
 #include <algorithm>
-#include <climits>
 
 using namespace Qt::StringLiterals;
 using composition::FormattedChar;
@@ -52,15 +53,18 @@ QString prepareHtml(QString html)
     return html;
 }
 
-// The preview has no automatic colour: such characters take its default, black.
-RichText withExplicitColours(RichText text)
+// The preview shows only what the code carries: a character without a colour of its own takes its default, black,
+// and every other colour the banner colour a player would take it for.
+RichText asBannerColours(RichText text)
 {
-    for (FormattedChar &c : text.chars) {
-        if (c.color == composition::clWindowText)
-            c.color = composition::kBlack;
-    }
+    for (FormattedChar &c : text.chars)
+        c.color =
+            c.color == composition::clWindowText ? composition::kBlack : composition::nearestBannerColour(c.color);
     return text;
 }
+
+// Whether the block is a table cell; false for an invalid block.
+bool inTable(const QTextBlock &block) { return block.isValid() && QTextCursor(block).currentTable(); }
 
 RichText importHtml(const QString &html, std::size_t maxChars)
 {
@@ -68,9 +72,8 @@ RichText importHtml(const QString &html, std::size_t maxChars)
     document.setHtml(prepareHtml(html));
 
     composition::RichTextBuilder text(maxChars);
+    bool seenText = false;
     for (QTextBlock block = document.begin(); block.isValid() && !text.truncated(); block = block.next()) {
-        if (block != document.begin())
-            text.breakParagraph();
         std::vector<FormattedChar> line;
         for (auto it = block.begin(); !it.atEnd() && line.size() <= maxChars; ++it) {
             const QTextFragment fragment = it.fragment();
@@ -78,19 +81,27 @@ RichText importHtml(const QString &html, std::size_t maxChars)
             if (!format.isImageFormat())
                 appendLaidOutText(line, fragment.text(), toTColor(format), toStyles(format));
         }
+        // A paragraph of plain spaces is empty to HTML, which collapses them; no-break spaces are text.
+        const bool blank = std::all_of(line.begin(), line.end(), [](const FormattedChar &c) {
+            return c.ch == ' ' || c.ch == composition::kLineBreak;
+        });
+        const bool cell = inTable(block);
+        // Qt puts an empty block before and after every table, neither of which is a line, and nor is an empty
+        // cell. Blank lines before the first text are none either, as blank lines at the end are none.
+        if (blank && (cell || inTable(block.previous()) || inTable(block.next()) || !seenText))
+            continue;
+        if (seenText)
+            text.breakParagraph();
+        seenText = seenText || !blank;
         // Qt's importer keeps the source's indentation around a table cell's text, which HTML does not show.
-        if (QTextCursor(block).currentTable()) {
+        if (cell) {
             while (!line.empty() && line.back().ch == ' ')
                 line.pop_back();
             const auto shown =
                 std::find_if(line.begin(), line.end(), [](const FormattedChar &c) { return c.ch != ' '; });
             line.erase(line.begin(), shown);
         }
-        // A paragraph of plain spaces is empty to HTML, which collapses them; no-break spaces are text. Such a line
-        // waits, as a paragraph break does, until more text follows.
-        const bool blank = std::all_of(line.begin(), line.end(), [](const FormattedChar &c) {
-            return c.ch == ' ' || c.ch == composition::kLineBreak;
-        });
+        // A blank line waits, as a paragraph break does, until more text follows.
         for (const FormattedChar &c : line) {
             if (blank)
                 text.appendWaiting(c);
@@ -101,23 +112,16 @@ RichText importHtml(const QString &html, std::size_t maxChars)
     return text.take();
 }
 
-// HTML through Qt's own importer with every resource load refused.
+// HTML through Qt's own importer with every resource load refused, and only as much of it as can matter: the
+// importer's work grows faster than its input, with elements that yield no text as much as with text.
 RichText readHtml(const QString &html, std::size_t maxChars)
 {
-    // Qt's importer takes seconds for megabytes, yet the preview holds little. Import a growing slice from the start
-    // until it yields more than fits; the margin keeps a tag or entity cut at the slice's end out of what is taken.
-    constexpr std::size_t kMargin = 64;
-    if (maxChars > std::size_t(INT_MAX) - kMargin)
-        return importHtml(html, maxChars);
-    for (qsizetype slice = 64 * 1024; slice < html.size(); slice *= 4) {
-        RichText text = importHtml(html.left(slice), maxChars + kMargin);
-        if (text.chars.size() >= maxChars + kMargin) {
-            text.chars.resize(maxChars);
-            text.truncated = true;
-            return text;
-        }
-    }
-    return importHtml(html, maxChars);
+    const QStringView view(html);
+    const composition::BoundedHtml bounded =
+        composition::boundHtml(std::u16string_view(view.utf16(), std::size_t(view.size())), maxChars);
+    RichText text = importHtml(QString::fromUtf16(bounded.html.data(), qsizetype(bounded.html.size())), maxChars);
+    text.truncated = text.truncated || bounded.cut;
+    return text;
 }
 
 } // namespace
@@ -142,7 +146,7 @@ RichText readPasted(const QMimeData &data, std::size_t maxChars)
 {
     for (const QString &format : pastedFormats(data)) {
         if (format == mime::kHtml)
-            return withExplicitColours(readHtml(data.html(), maxChars));
+            return asBannerColours(readHtml(data.html(), maxChars));
         if (format == mime::kPlainText) {
             composition::RichTextBuilder text(maxChars);
             appendPlainText(text, data.text(), composition::kBlack);
@@ -152,7 +156,7 @@ RichText readPasted(const QMimeData &data, std::size_t maxChars)
         const QByteArray bytes = data.data(format);
         const std::string_view rtf(bytes.constData(), std::size_t(bytes.size()));
         if (composition::looksLikeRtf(rtf))
-            return withExplicitColours(composition::readRtf(rtf, maxChars));
+            return asBannerColours(composition::readRtf(rtf, maxChars));
     }
     return {};
 }

@@ -6,6 +6,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -405,8 +406,24 @@ void RichTextField::insertFromMimeData(const QMimeData *source)
     if (isReadOnly() || !source)
         return;
     const composition::RichText pasted = readPasted(*source, room());
-    insert(pasted.chars, pasted.truncated);
+    // With nothing to insert the selection stays, as in any editor.
+    if (pasted.chars.empty()) {
+        m_lastInsertion = 0;
+        if (pasted.truncated)
+            emit limitReached();
+        return;
+    }
+    m_lastInsertion = insert(pasted.chars, pasted.truncated);
     ensureCursorVisible();
+}
+
+void RichTextField::dropEvent(QDropEvent *event)
+{
+    // Qt's own drop removes what a move takes away and hands the rest to insertFromMimeData().
+    m_lastInsertion = 0;
+    QTextEdit::dropEvent(event);
+    if (m_lastInsertion > 0)
+        emit dropped();
 }
 
 QMimeData *RichTextField::createMimeDataFromSelection() const

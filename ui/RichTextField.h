@@ -83,6 +83,8 @@ signals:
     void mouseDown(Qt::MouseButton button, QPoint pos);
     // An insertion, a paste, a drop or typing left out characters because of the length limit.
     void limitReached();
+    // A drop, from within the field or from elsewhere, inserted characters; the caret is just after them.
+    void dropped();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -93,6 +95,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    void dropEvent(QDropEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
 
 private:
@@ -111,6 +114,8 @@ private:
     QTextCharFormat m_defaultFormat;
     int m_maxLength = -1;
     int m_pressPosition = 0;
+    // How many characters the latest paste or drop inserted.
+    int m_lastInsertion = 0;
     bool m_typingFormatSet = false;
     QList<QAction *> m_contextActions;
 };

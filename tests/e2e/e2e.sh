@@ -238,6 +238,21 @@ click "${button_kursiv[@]}"
 generate_and_copy
 check_code "typing ab, selecting it, GRÜN and KURSIV give ~g~Iab" "~g~Iab"
 
+# Selected text dragged to the end of the line: the button then colours the last character moved.
+clear_preview
+xdotool type --delay 50 "abcdefgh"
+key Home shift+Right shift+Right shift+Right
+# From inside the selection ("b") to the right of the text, in steps, so that the move starts a drag.
+xdotool mousemove $((origin_x + 34)) $((origin_y + preview_xy[1])) mousedown 1
+for x in 40 60 100 160 240; do
+    xdotool mousemove $((origin_x + x)) $((origin_y + preview_xy[1]))
+    sleep 0.1
+done
+xdotool mouseup 1
+click "${button_rot[@]}"
+generate_and_copy
+check_code "abc dragged behind abcdefgh, then ROT, colours the moved c: ~kdefghab~rc" "~kdefghab~rc"
+
 # --- 4: the drawn main window ------------------------------------------------------------------------------
 
 clear_preview
@@ -398,6 +413,33 @@ check_code "then from the preview ctrl+u, ctrl+keypad Enter and ctrl+shift+c giv
 xdotool type --delay 50 "x"
 key ctrl+Return ctrl+shift+c
 check_code "the focus stayed in the preview: typing x after the shortcuts gives ~gA~r~B~UBx" "~gA~r~B~UBx"
+
+# --- 9: undo, Enter and Bannercode einfügen away from the preview -------------------------------------------
+
+# Each key acts on the banner wherever the focus is; no click and no Shift+Tab back to the preview in between.
+copy_code() { # checks the code ctrl+shift+c copies: name expected
+    own_text clipboard "marker-before-copy"
+    key ctrl+shift+c
+    check_code "$1" "$2"
+}
+# Tab: the focus on "Generiere Bannercode", where Return presses it.
+key Tab ctrl+z Return
+copy_code "on the focused Generiere Bannercode, ctrl+z takes back the typed x and Return generates" "~gA~r~B~UB"
+key ctrl+shift+z Return
+copy_code "there ctrl+shift+z brings the x back" "~gA~r~B~UBx"
+key ctrl+z Return
+copy_code "ctrl+z takes it back again" "~gA~r~B~UB"
+key ctrl+y Return
+copy_code "and ctrl+y brings it back too" "~gA~r~B~UBx"
+# Past the output field, the palette and the seven buttons to "C", where Return copies.
+key Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
+own_text clipboard "marker-before-copy"
+key Return
+check_code "Return on the focused C copies the code" "~gA~r~B~UBx"
+own_text clipboard "~bQ"
+key ctrl+shift+v ctrl+Return
+# The decoded Q has no style of its own, so the code closes the open bold underline before it.
+copy_code "ctrl+shift+v on the focused C puts a banner code into the preview" "~gA~r~B~UBx~b~B~UQ"
 
 if ! app_alive; then
     not_ok "the program is still running at the end" "$(tail -n 20 "$work/program.log")"

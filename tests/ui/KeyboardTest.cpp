@@ -7,6 +7,7 @@
 #include "ui/CharacterPalette.h"
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
+#include "ui/Unit2.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -48,6 +49,14 @@ private slots:
     void shortcutDoesWhatItsButtonDoes_data();
     void shortcutDoesWhatItsButtonDoes();
 
+    void undoAndRedoFromAnywhere_data();
+    void undoAndRedoFromAnywhere();
+    void helpWindowKeepsItsOwnUndo();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void decodeFromAnywhere_data();
+    void decodeFromAnywhere();
+
     void copyNote_data();
     void copyNote();
     void copyNoteLeavesLayoutAndCodeAlone();
@@ -64,6 +73,11 @@ private:
     QRect charBox(int position) const;
     void focusPalette();
     void press(const Keys &keys);
+    // A banner to act on, the same each time: coloured, styled characters, an old code, a clipboard and the focus
+    // on the given widget; a selection of two characters or the caret at the end.
+    void startBanner(QWidget *focus, bool selection);
+    // Everything a key or a click could change.
+    QStringList bannerState() const;
 };
 
 std::vector<std::pair<int, std::string>> TestKeyboard::paletteLines() const
@@ -333,6 +347,36 @@ void TestKeyboard::shortcutDoesWhatItsButtonDoes_data()
                 << QString::fromUtf16(s.button) << s.key << s.modifiers << QString::fromUtf16(p.widget) << p.selection;
 }
 
+void TestKeyboard::startBanner(QWidget *focus, bool selection)
+{
+    ui::RichTextField *preview = m_form->RichEdit1;
+    preview->clear();
+    // Italic and underlined characters, so that no button leaves them as they were.
+    preview->insertFormatted(
+        Chars{fc('a', composition::kRed, I), fc('b', composition::kBlue, U), fc('c', composition::kGreen, I | U)});
+    m_form->InsertPos = 2;
+    if (selection)
+        preview->setSelection(1, 2);
+    else
+        preview->setCaret(3);
+    m_form->RichEdit2->setText1252("~kalt");
+    m_form->Label2->hide();
+    QGuiApplication::clipboard()->setText(u"vorher"_s);
+    focus->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
+}
+
+QStringList TestKeyboard::bannerState() const
+{
+    const ui::RichTextField *preview = m_form->RichEdit1;
+    return {describe(allChars(preview)),
+            QString::number(m_form->InsertPos),
+            u"%1+%2"_s.arg(preview->selectionStart()).arg(preview->selectionLength()),
+            fromBytes(text1252(m_form->RichEdit2)),
+            QGuiApplication::clipboard()->text(),
+            m_form->Label2->isVisible() ? m_form->Label2->text() : QString()};
+}
+
 // The same start twice, once clicked and once by shortcut: both must leave the same everything.
 void TestKeyboard::shortcutDoesWhatItsButtonDoes()
 {
@@ -344,42 +388,179 @@ void TestKeyboard::shortcutDoesWhatItsButtonDoes()
     auto *target = m_form->findChild<QPushButton *>(button);
     auto *focusWidget = m_form->findChild<QWidget *>(focus);
     QVERIFY(target && focusWidget);
-    ui::RichTextField *preview = m_form->RichEdit1;
 
+    startBanner(focusWidget, selection);
+    const QStringList before = bannerState();
+    QTest::mouseClick(target, Qt::LeftButton);
+    const QStringList clicked = bannerState();
+    QVERIFY2(clicked != before, "the click changed nothing, so the comparison would prove nothing");
+
+    startBanner(focusWidget, selection);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    QCOMPARE(bannerState(), clicked);
+    QCOMPARE(QApplication::focusWidget(), focusWidget);
+}
+
+namespace {
+
+// Where a keyboard player may be when a key is meant for the banner.
+const struct
+{
+    const char16_t *widget;
+    const char *name;
+} kPlaces[] = {{u"RichEdit1", "preview"},
+               {u"RichEdit2", "output field"},
+               {u"RichEdit3", "palette"},
+               {u"BitBtn4", "button BLAU"},
+               {u"Button1", "button Generiere Bannercode"}};
+
+} // namespace
+
+void TestKeyboard::undoAndRedoFromAnywhere_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("redo");
+    QTest::addColumn<QString>("focus");
+    const struct
+    {
+        const char *keys;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool redo;
+    } edits[] = {{"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, false},
+                 {"Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, true},
+                 {"Ctrl+Y", Qt::Key_Y, Qt::ControlModifier, true}};
+    for (const auto &e : edits)
+        for (const auto &p : kPlaces)
+            QTest::addRow("%s, focus on the %s", e.keys, p.name)
+                << e.key << e.modifiers << e.redo << QString::fromUtf16(p.widget);
+}
+
+// Undo and redo reach the preview from wherever the focus is, just as they do in the preview itself.
+void TestKeyboard::undoAndRedoFromAnywhere()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, redo);
+    QFETCH(QString, focus);
+    auto *focusWidget = m_form->findChild<QWidget *>(focus);
+    QVERIFY(focusWidget);
+    ui::RichTextField *preview = m_form->RichEdit1;
     auto start = [&] {
-        preview->clear();
-        // Italic and underlined characters, so that no button leaves them as they were.
-        preview->insertFormatted(
-            Chars{fc('a', composition::kRed, I), fc('b', composition::kBlue, U), fc('c', composition::kGreen, I | U)});
-        m_form->InsertPos = 2;
-        if (selection)
-            preview->setSelection(1, 2);
-        else
-            preview->setCaret(3);
-        m_form->RichEdit2->setText1252("~kalt");
-        m_form->Label2->hide();
-        QGuiApplication::clipboard()->setText(u"vorher"_s);
+        startBanner(focusWidget, false);
+        // A red "X" as the last edit, undone already where the key is to redo it.
+        preview->insertFormatted(Chars{fc('X', composition::kRed)});
+        if (redo)
+            preview->undo();
         focusWidget->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), focusWidget);
     };
-    auto state = [&] {
-        return QStringList{describe(allChars(preview)),
-                           QString::number(m_form->InsertPos),
-                           u"%1+%2"_s.arg(preview->selectionStart()).arg(preview->selectionLength()),
-                           fromBytes(text1252(m_form->RichEdit2)),
-                           QGuiApplication::clipboard()->text(),
-                           m_form->Label2->isVisible() ? m_form->Label2->text() : QString()};
+
+    start();
+    const QStringList before = bannerState();
+    if (redo)
+        preview->redo();
+    else
+        preview->undo();
+    const QStringList edited = bannerState();
+    QVERIFY2(edited != before, "the edit changed nothing, so the comparison would prove nothing");
+
+    start();
+    QTest::keyClick(focusWidget, Qt::Key(key), modifiers);
+    QCOMPARE(bannerState(), edited);
+    QCOMPARE(QApplication::focusWidget(), focusWidget);
+}
+
+void TestKeyboard::helpWindowKeepsItsOwnUndo()
+{
+    QTest::keyClicks(m_form->RichEdit1, u"ab"_s);
+    m_form->Hilfe1Click();
+    TForm2 *help = m_form->helpWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    help->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    ui::RichTextField *notes = help->RichEdit1;
+    notes->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), notes);
+    const QString helpText = notes->toPlainText();
+    notes->moveCursor(QTextCursor::End);
+    QTest::keyClicks(notes, u"xyz"_s);
+
+    QTest::keyClick(notes, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(notes->toPlainText(), helpText);
+    QTest::keyClick(notes, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(notes->toPlainText(), helpText + u"xyz"_s);
+    QTest::keyClick(notes, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(m_form->RichEdit1->toPlainText(), u"ab"_s);
+    QCOMPARE(QApplication::focusWidget(), notes);
+}
+
+void TestKeyboard::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    for (const char *button :
+         {"Button1", "Button2", "BitBtn2", "BitBtn1", "BitBtn3", "BitBtn4", "BitBtn5", "BitBtn6", "BitBtn7"}) {
+        QTest::addRow("Return on %s", button)
+            << QString::fromUtf8(button) << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+        QTest::addRow("Enter on the keypad on %s", button)
+            << QString::fromUtf8(button) << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    }
+}
+
+void TestKeyboard::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    auto *target = m_form->findChild<QPushButton *>(button);
+    QVERIFY(target);
+
+    startBanner(target, false);
+    const QStringList before = bannerState();
+    QTest::mouseClick(target, Qt::LeftButton);
+    const QStringList clicked = bannerState();
+    QVERIFY2(clicked != before, "the click changed nothing, so the comparison would prove nothing");
+
+    startBanner(target, false);
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+    QCOMPARE(bannerState(), clicked);
+    QCOMPARE(QApplication::focusWidget(), target);
+}
+
+void TestKeyboard::decodeFromAnywhere_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("selection");
+    for (const auto &p : kPlaces)
+        for (const bool selection : {false, true})
+            QTest::addRow("focus on the %s%s", p.name, selection ? ", a selection in the preview" : "")
+                << QString::fromUtf16(p.widget) << selection;
+}
+
+// "Bannercode einfügen" by its shortcut does what the menu entry does, wherever the focus is, and leaves it there.
+void TestKeyboard::decodeFromAnywhere()
+{
+    QFETCH(QString, focus);
+    QFETCH(bool, selection);
+    auto *focusWidget = m_form->findChild<QWidget *>(focus);
+    QVERIFY(focusWidget);
+    auto start = [&] {
+        startBanner(focusWidget, selection);
+        QGuiApplication::clipboard()->setText(u"~rQ~k~BZ"_s);
     };
 
     start();
-    const QStringList before = state();
-    QTest::mouseClick(target, Qt::LeftButton);
-    const QStringList clicked = state();
-    QVERIFY2(clicked != before, "the click changed nothing, so the comparison would prove nothing");
+    const QStringList before = bannerState();
+    m_form->BannercodeEinfuegen1->trigger();
+    const QStringList decoded = bannerState();
+    QVERIFY2(decoded != before, "decoding changed nothing, so the comparison would prove nothing");
 
     start();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
-    QCOMPARE(state(), clicked);
+    QTest::keyClick(focusWidget, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(bannerState(), decoded);
     QCOMPARE(QApplication::focusWidget(), focusWidget);
 }
 

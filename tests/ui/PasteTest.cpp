@@ -1,4 +1,5 @@
 #include "composition/BannerCode.h"
+#include "composition/BannerColour.h"
 #include "composition/Cp1252.h"
 #include "composition/Types.h"
 #include "tests/ui/FormTestBase.h"
@@ -20,17 +21,20 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -117,11 +121,11 @@ void paste(ui::RichTextField *field, QMimeData *mime)
     field->paste();
 }
 
-// The events of another program's drag that ends over the field.
-void drop(QTextEdit *field, QMimeData *mime)
+// The events of another program's drag that ends over the field, in the middle unless a point is given.
+void drop(QTextEdit *field, QMimeData *mime, std::optional<QPoint> point = std::nullopt)
 {
     const std::unique_ptr<QMimeData> owned(mime);
-    const QPoint at = field->viewport()->rect().center();
+    const QPoint at = point.value_or(field->viewport()->rect().center());
     QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(field->viewport(), &enter);
     QDragMoveEvent move(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
@@ -216,9 +220,20 @@ private slots:
     void richestFormWins();
     void everyWayInTakesEveryForm_data();
     void everyWayInTakesEveryForm();
+    void pastedColoursBecomeBannerColours_data();
+    void pastedColoursBecomeBannerColours();
 
     void resourcesAreNeverLoaded_data();
     void resourcesAreNeverLoaded();
+
+    void hostileHtmlIsBounded_data();
+    void hostileHtmlIsBounded();
+    void nothingToPasteKeepsSelection_data();
+    void nothingToPasteKeepsSelection();
+    void tablesPasteNoStrayLineBreak_data();
+    void tablesPasteNoStrayLineBreak();
+    void dropSetsInsertPosAfterDroppedText_data();
+    void dropSetsInsertPosAfterDroppedText();
 
     void pasteStopsAtPreviewLimit_data();
     void pasteStopsAtPreviewLimit();
@@ -248,6 +263,7 @@ private slots:
 
 private:
     void verifyPreviewFont(const ui::RichTextField *field);
+    void triggerContextAction(const QString &name);
     void decodeFromClipboard(const QString &code);
 };
 
@@ -286,6 +302,19 @@ std::vector<FixtureKey> fixtureKeys()
     const Chars gAbiword = runs({{u"one two\ncell"_s, black}});
     const Chars h = runs({{u"Z??Z"_s, black}});
     const Chars l = runs({{u"A"_s, blue, B}, {u"b"_s, black}});
+    // Written by AbiWord from <font color> runs of a web page's red #ff0000 and green #008000, grey #808080, orange
+    // #ffa500, navy #000080 and the game's own red #800000: each pastes as the banner colour it looks like.
+    const Chars c =
+        runs({{u"R"_s, red}, {u"G"_s, green}, {u"y"_s, black}, {u"o"_s, red}, {u"n"_s, blue}, {u"r"_s, red}});
+    const QString cCode = u"~rR~gG~ky~ro~bn~rr"_s;
+    // Qt keeps the line break AbiWord writes before </p> as a space, without a colour of its own.
+    const Chars cHtml = runs({{u"R"_s, red},
+                              {u"G"_s, green},
+                              {u"y"_s, black},
+                              {u"o"_s, red},
+                              {u"n"_s, blue},
+                              {u"r"_s, red},
+                              {u" "_s, black}});
     const QString aCode = u"~rA~kBC"_s, bCode = u"~k~Bab~Bc"_s, eCode = u"~g~IH~b~U~Ia~k~Ullo ÄÖÜß€"_s,
                   gCode = u"~kone  two\r\n~rcell"_s, hCode = u"~kZ??Z"_s, lCode = u"~b~BA~k~Bb"_s;
     return {
@@ -293,6 +322,8 @@ std::vector<FixtureKey> fixtureKeys()
         {u"a-red-then-black.lo.html"_s, a, aCode},
         {u"a-red-then-black.abiword.rtf"_s, a, aCode},
         {u"b-bold-then-regular.lo.rtf"_s, b, bCode},
+        {u"c-lookalike-colours.abiword.rtf"_s, c, cCode},
+        {u"c-lookalike-colours.abiword.html"_s, cHtml, cCode + u"~k "_s},
         {u"b-bold-then-regular.lo.html"_s, b, bCode},
         {u"e-hallo-umlauts.lo.rtf"_s, e, eCode},
         {u"e-hallo-umlauts.lo.html"_s, e, eCode},
@@ -461,6 +492,74 @@ void TestPaste::everyWayInTakesEveryForm()
     QCOMPARE(describe(allChars(preview)), describe(expected));
 }
 
+void TestPaste::pastedColoursBecomeBannerColours_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QByteArray>("bytes"); // a fixture's name, RTF as is, HTML as UTF-8
+    QTest::addColumn<Chars>("expected");
+    QTest::addColumn<QString>("code");
+
+    // The office files whose colours change; every other fixture uses the banner colours alone.
+    for (const FixtureKey &key : fixtureKeys())
+        if (key.file.startsWith(u"c-lookalike-colours"_s))
+            QTest::newRow(qPrintable(key.file)) << u"fixture"_s << key.file.toUtf8() << key.chars << key.code;
+    QTest::newRow("HTML: web colours, grey and white")
+        << u"html"_s
+        << QByteArray("<font color=\"#ff0000\">a</font><span style=\"color:rgb(0,128,0)\">b</span>"
+                      "<font color=\"gray\">c</font><font color=\"#ffffff\">d</font><font color=\"#4169e1\">e</font>")
+        << runs({{u"a"_s, red}, {u"b"_s, green}, {u"cd"_s, black}, {u"e"_s, blue}}) << u"~ra~gb~kcd~be"_s;
+    QTest::newRow("RTF: a word processor's red, green, dark grey and blue")
+        << u"rtf"_s
+        << QByteArray(R"({\rtf1{\colortbl;\red255\green0\blue0;\red0\green128\blue0;\red51\green51\blue51;)"
+                      R"(\red0\green0\blue255;}\cf1 a\cf2 b\cf3 c\cf4 d})")
+        << runs({{u"a"_s, red}, {u"b"_s, green}, {u"c"_s, black}, {u"d"_s, blue}}) << u"~ra~gb~kc~bd"_s;
+    // What the game's chat and the program itself write pastes exactly as before.
+    QTest::newRow("HTML: the banner colours and automatic")
+        << u"html"_s
+        << QByteArray("<font color=\"#800000\">r</font><font color=\"#006400\">g</font>"
+                      "<font color=\"#0000ff\">b</font><font color=\"#000000\">k</font>x")
+        << runs({{u"r"_s, red}, {u"g"_s, green}, {u"b"_s, blue}, {u"kx"_s, black}}) << u"~rr~gg~bb~kkx"_s;
+    QTest::newRow("RTF: the banner colours and automatic")
+        << u"rtf"_s
+        << QByteArray(R"({\rtf1{\colortbl;\red128\green0\blue0;\red0\green100\blue0;\red0\green0\blue255;)"
+                      R"(\red0\green0\blue0;}\cf1 r\cf2 g\cf3 b\cf4 k\cf0 x})")
+        << runs({{u"r"_s, red}, {u"g"_s, green}, {u"b"_s, blue}, {u"kx"_s, black}}) << u"~rr~gg~bb~kkx"_s;
+}
+
+void TestPaste::pastedColoursBecomeBannerColours()
+{
+    QFETCH(QString, form);
+    QFETCH(QByteArray, bytes);
+    QFETCH(Chars, expected);
+    QFETCH(QString, code);
+
+    QString html;
+    QByteArray rtf;
+    if (form == u"fixture"_s) {
+        const QString file = QString::fromUtf8(bytes);
+        if (file.endsWith(u".html"_s))
+            html = QString::fromUtf8(readFixture(file));
+        else
+            rtf = readFixture(file);
+    } else if (form == u"html"_s) {
+        html = QString::fromUtf8(bytes);
+    } else {
+        rtf = bytes;
+    }
+    // By paste and by a drop from another program alike.
+    for (const bool dropped : {false, true}) {
+        m_form->RichEdit1->clear();
+        QMimeData *mime = html.isNull() ? rtfMime(rtf) : htmlMime(html);
+        if (dropped)
+            drop(m_form->RichEdit1, mime);
+        else
+            paste(m_form->RichEdit1, mime);
+        QCOMPARE(describe(allChars(m_form->RichEdit1)), describe(expected));
+        m_form->Button1Click();
+        QCOMPARE(fromBytes(text1252(m_form->RichEdit2)), code);
+    }
+}
+
 void TestPaste::resourcesAreNeverLoaded_data()
 {
     QTest::addColumn<QString>("field");
@@ -568,6 +667,192 @@ void TestPaste::resourcesAreNeverLoaded()
         document.drawContents(&painter);
         QVERIFY2(!watch.stop().isEmpty(), "a plain QTextDocument did not load it either; the row proves nothing");
     }
+}
+
+// Elements that yield no text, and nesting, cost the importer as much as text does; past its limits the rest of the
+// HTML is not taken, as text past the preview's room is not, whatever it would have yielded.
+void TestPaste::hostileHtmlIsBounded_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("text");
+
+    const QString abc = u"<p>abc</p>"_s, def = u"<p>def</p>"_s;
+    for (const QString &field : {u"preview"_s, u"help"_s}) {
+        QTest::addRow("%s: text after a hundred thousand empty paragraphs", qPrintable(field))
+            << field << abc + u"<p></p>"_s.repeated(100000) + def << u"abc"_s;
+        QTest::addRow("%s: text after twenty thousand empty bold runs", qPrintable(field))
+            << field << abc + u"<b></b>"_s.repeated(20000) + def << u"abc"_s;
+        QTest::addRow("%s: text nested two thousand deep", qPrintable(field))
+            << field << abc + u"<span>"_s.repeated(2000) + u"def"_s << u"abc"_s;
+    }
+    // Elements that never become text are left out before the import, so what follows them still comes.
+    QTest::newRow("preview: text after a hundred thousand empty table cells")
+        << u"preview"_s << u"<table><tr>"_s + u"<td></td>"_s.repeated(100000) + u"<td>abc</td></tr></table>"_s
+        << u"abc"_s;
+}
+
+void TestPaste::hostileHtmlIsBounded()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+
+    std::unique_ptr<TForm2> help;
+    ui::RichTextField *target = m_form->RichEdit1;
+    if (field == u"help"_s) {
+        help = std::make_unique<TForm2>();
+        target = help->RichEdit1;
+        target->clear();
+    }
+    paste(target, htmlMime(html));
+    QCOMPARE(target->toPlainText(), text);
+    // The player is told that part of it was not taken.
+    if (field == u"preview"_s) {
+        const bool cut = html.contains(u"def"_s) && !text.contains(u"def"_s);
+        QVERIFY2(m_form->Label1->toolTip().contains(u"nicht übernommen"_s) == cut,
+                 qPrintable(m_form->Label1->toolTip()));
+    }
+}
+
+// The field's own context menu, as a player opens it over the preview: the action with this object name (Qt's own
+// entries) or this text is triggered, as clicking it would.
+void TestPaste::triggerContextAction(const QString &name)
+{
+    bool found = false;
+    QTimer inMenu;
+    inMenu.setSingleShot(true);
+    connect(&inMenu, &QTimer::timeout, this, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions()) {
+            if (action->objectName() == name || action->text() == name) {
+                found = true;
+                // Triggered even while greyed out: a disabled entry must do nothing either way.
+                action->activate(QAction::Trigger);
+            }
+        }
+        menu->close();
+    });
+    inMenu.start(0);
+    QWidget *viewport = m_form->RichEdit1->viewport();
+    const QPoint at = viewport->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    QVERIFY2(found, qPrintable(name));
+}
+
+void TestPaste::nothingToPasteKeepsSelection_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("clipboard");
+    for (const char *way : {"Ctrl+V", "Shift+Insert", "context menu", "Ctrl+Shift+V", "Bannercode einfügen"})
+        for (const char *clipboard : {"empty", "an image", "HTML of a picture", "control characters"})
+            QTest::addRow("%s, %s", way, clipboard) << QString::fromUtf8(way) << QString::fromUtf8(clipboard);
+}
+
+void TestPaste::nothingToPasteKeepsSelection()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, clipboard);
+
+    ui::RichTextField *preview = m_form->RichEdit1;
+    QTest::keyClicks(preview, u"abcdef"_s);
+    preview->setSelection(3, 3);
+    if (clipboard == u"empty"_s) {
+        QGuiApplication::clipboard()->clear();
+    } else if (clipboard == u"an image"_s) {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QGuiApplication::clipboard()->setImage(image);
+    } else if (clipboard == u"HTML of a picture"_s) {
+        QGuiApplication::clipboard()->setMimeData(htmlMime(u"<p><img src=\"bild.png\"></p>"_s));
+    } else {
+        QGuiApplication::clipboard()->setText(u"\u0001\u0002\u001b"_s);
+    }
+
+    if (way == u"Ctrl+V"_s)
+        QTest::keyClick(preview, Qt::Key_V, Qt::ControlModifier);
+    else if (way == u"Shift+Insert"_s)
+        QTest::keyClick(preview, Qt::Key_Insert, Qt::ShiftModifier);
+    else if (way == u"context menu"_s)
+        triggerContextAction(u"edit-paste"_s);
+    else if (way == u"Ctrl+Shift+V"_s)
+        QTest::keyClick(preview, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    else
+        triggerContextAction(u"Bannercode einfügen"_s);
+
+    QCOMPARE(preview->toPlainText(), u"abcdef"_s);
+    QCOMPARE(u"%1+%2"_s.arg(preview->selectionStart()).arg(preview->selectionLength()), u"3+3"_s);
+}
+
+// Qt puts an empty block before every table, and after it; such blocks and empty cells are no line of text.
+void TestPaste::tablesPasteNoStrayLineBreak_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("a one-cell table") << u"<table><tr><td>abc</td></tr></table>"_s << u"~kQabc"_s;
+    QTest::newRow("a spreadsheet cell from a browser")
+        << u"<html><body><!--StartFragment--><table><tbody><tr><td><font color=\"#800000\">Rot</font></td></tr>"
+           "</tbody></table><!--EndFragment--></body></html>"_s
+        << u"~kQ~rRot"_s;
+    QTest::newRow("cells of a row") << u"<table><tr><td>a</td><td>b</td></tr></table>"_s << u"~kQa\r\nb"_s;
+    QTest::newRow("an empty cell between two")
+        << u"<table><tr><td>a</td><td></td><td>b</td></tr></table>"_s << u"~kQa\r\nb"_s;
+    QTest::newRow("a cell holding a line break only")
+        << u"<table><tr><td>a</td><td><br></td><td>b</td></tr></table>"_s << u"~kQa\r\nb"_s;
+    QTest::newRow("two tables") << u"<table><tr><td>a</td></tr></table><table><tr><td>b</td></tr></table>"_s
+                                << u"~kQa\r\nb"_s;
+    QTest::newRow("paragraphs around a table")
+        << u"<p>x</p><table><tr><td>a</td></tr></table><p>y</p>"_s << u"~kQx\r\na\r\ny"_s;
+    // Line breaks between real lines of text stay, empty ones included.
+    QTest::newRow("paragraphs") << u"<p>a</p><p>b</p>"_s << u"~kQa\r\nb"_s;
+    QTest::newRow("an empty line between paragraphs") << u"<p>a</p><p><br></p><p>b</p>"_s << u"~kQa\r\n\r\n\r\nb"_s;
+    QTest::newRow("a line break inside a cell") << u"<table><tr><td>a<br>b</td></tr></table>"_s << u"~kQa\r\nb"_s;
+}
+
+void TestPaste::tablesPasteNoStrayLineBreak()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, code);
+    QTest::keyClicks(m_form->RichEdit1, u"Q"_s);
+    paste(m_form->RichEdit1, htmlMime(html));
+    m_form->Button1Click();
+    QCOMPARE(fromBytes(text1252(m_form->RichEdit2)), code);
+}
+
+void TestPaste::dropSetsInsertPosAfterDroppedText_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::newRow("plain text") << u"plain"_s;
+    QTest::newRow("HTML") << u"html"_s;
+    QTest::newRow("RTF") << u"rtf"_s;
+}
+
+// A drop inserts like a paste by mouse, so the colour buttons then act on the last dropped character.
+void TestPaste::dropSetsInsertPosAfterDroppedText()
+{
+    QFETCH(QString, form);
+    ui::RichTextField *preview = m_form->RichEdit1;
+    QTest::keyClicks(preview, u"abcdefgh"_s);
+    // A press at the start, as a drag from within the field begins with.
+    QTest::mouseClick(preview->viewport(), Qt::LeftButton, {},
+                      preview->cursorRect(QTextCursor(preview->document())).center());
+    QCOMPARE(m_form->InsertPos, 0);
+    preview->setCaret(8);
+
+    QMimeData *mime = form == u"plain"_s  ? plainMime(u"XY"_s)
+                      : form == u"html"_s ? htmlMime(u"<b>XY</b>"_s)
+                                          : rtfMime("{\\rtf1 XY}");
+    // Dropped right of the text's end.
+    const QWidget *viewport = preview->viewport();
+    drop(preview, mime, QPoint(viewport->width() - 2, viewport->height() / 2));
+    QCOMPARE(preview->toPlainText(), u"abcdefghXY"_s);
+    QCOMPARE(m_form->InsertPos, 10);
+    QTest::mouseClick(m_form->BitBtn1, Qt::LeftButton);
+    m_form->Button1Click();
+    QVERIFY2(fromBytes(text1252(m_form->RichEdit2)).endsWith(u"X~rY"_s), qPrintable(m_form->RichEdit2->toPlainText()));
 }
 
 void TestPaste::pasteStopsAtPreviewLimit_data()
@@ -883,11 +1168,11 @@ void TestPaste::copyRoundTrip()
     TForm1 other;
     paste(other.RichEdit1, offered);
 
+    // Other colours arrive as the banner colours they look like.
     Chars expected = selected;
-    if (form == u"plain"_s) {
-        for (FormattedChar &c : expected)
-            c = {c.ch, black, {}};
-    }
+    for (FormattedChar &c : expected)
+        c = form == u"plain"_s ? FormattedChar{c.ch, black, {}}
+                               : FormattedChar{c.ch, composition::nearestBannerColour(c.color), c.styles};
     QCOMPARE(describe(allChars(other.RichEdit1)), describe(expected));
     verifyPreviewFont(other.RichEdit1);
 }
