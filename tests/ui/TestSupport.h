@@ -6,8 +6,12 @@
 #include "tests/composition/TextTestSupport.h"
 #include "ui/RichTextField.h"
 
+#include <QByteArray>
 #include <QChar>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMetaType>
+#include <QMimeData>
 #include <QString>
 #include <QStringList>
 #include <cstddef>
@@ -82,6 +86,46 @@ inline Chars fillerChars(std::size_t count)
     for (std::size_t i = 0; i < count; ++i)
         filler.push_back(fc(i % 50 == 49 ? char(composition::kLineBreak) : 'x', composition::kBlack));
     return filler;
+}
+
+inline QMimeData *rtfMime(const QByteArray &rtf, const QString &format = QStringLiteral("text/rtf"))
+{
+    auto *mime = new QMimeData;
+    mime->setData(format, rtf);
+    return mime;
+}
+
+inline QMimeData *htmlMime(const QString &html)
+{
+    auto *mime = new QMimeData;
+    mime->setHtml(html);
+    return mime;
+}
+
+inline QMimeData *plainMime(const QString &text)
+{
+    auto *mime = new QMimeData;
+    mime->setText(text);
+    return mime;
+}
+
+// Content offered in one form only: "plain" or "html" (content in UTF-8), or "rtf".
+inline QMimeData *mimeAs(const QString &form, const QByteArray &content)
+{
+    if (form == QLatin1String("plain"))
+        return plainMime(QString::fromUtf8(content));
+    if (form == QLatin1String("html"))
+        return htmlMime(QString::fromUtf8(content));
+    if (form == QLatin1String("rtf"))
+        return rtfMime(content);
+    qFatal("no such form: %s", qPrintable(form));
+}
+
+// QTextEdit keeps insertFromMimeData protected; the clipboard and paste() are the way a user reaches it.
+inline void paste(ui::RichTextField *field, QMimeData *mime)
+{
+    QGuiApplication::clipboard()->setMimeData(mime);
+    field->paste();
 }
 
 } // namespace testsupport
