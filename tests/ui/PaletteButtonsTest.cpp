@@ -81,6 +81,7 @@ private slots:
     void styleTables_data();
     void styleTables();
     void typingAfterButtonTakesNewFormat();
+    void undoAndRedo();
 
 private:
     Chars previewChars() const { return allChars(m_form->RichEdit1); }
@@ -555,6 +556,34 @@ void TestPaletteButtons::typingAfterButtonTakesNewFormat()
     QTest::keyClicks(QApplication::focusWidget(), u"x"_s);
     QCOMPARE(describe(previewChars()), describe({fc('A', composition::kRed, B), fc('x', composition::kRed, B)}));
     QCOMPARE(code(), u"~r~BAx"_s);
+}
+
+// Each of the player's actions is one step back and forth: the typing, the pick, the colour and the style.
+void TestPaletteButtons::undoAndRedo()
+{
+    ui::RichTextField *preview = m_form->RichEdit1;
+    const TColor black = composition::kBlack, red = composition::kRed;
+    const std::vector<Chars> states{
+        {},
+        {fc('a', black), fc('b', black)},
+        {fc('a', black), fc('b', black), fc('C', black)},
+        {fc('a', black), fc('b', black), fc('C', red)},
+        {fc('a', black), fc('b', black), fc('C', red, B)},
+    };
+    QTest::keyClicks(preview, u"ab"_s);
+    pick('C');
+    click(u"BitBtn1"_s);
+    click(u"BitBtn5"_s);
+    QCOMPARE(describe(previewChars()), describe(states.back()));
+    for (std::size_t i = states.size() - 1; i > 0; --i) {
+        QTest::keySequence(preview, QKeySequence::Undo);
+        QCOMPARE(describe(previewChars()), describe(states[i - 1]));
+    }
+    for (std::size_t i = 1; i < states.size(); ++i) {
+        QTest::keySequence(preview, QKeySequence::Redo);
+        QCOMPARE(describe(previewChars()), describe(states[i]));
+    }
+    QCOMPARE(code(), u"~kab~r~BC"_s);
 }
 
 QTEST_MAIN(TestPaletteButtons)
