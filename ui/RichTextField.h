@@ -21,7 +21,8 @@ namespace ui {
 // The adapter between Qt's text edit and the program that every field shares (preview, code, palette, help text):
 // positions and selection, the characters with their colours and styles, and the length limit that typing, a paste,
 // a drop and an insertion all keep to. It makes the edit follow the reading rules the banner code depends on:
-//  - each character reads with its own format, a line break as the text before it;
+//  - each character reads with its own format, a line break as the text before it (with none before it, as the text
+//    after it); the field has one kind of line break, whichever key or form brought it;
 //  - a character typed at p > 0 takes the format of the character at p - 1, at 0 that of the first character, and
 //    in an empty field the field's default format (explicit black, no styles).
 // Positions count a line break as one character; positions past the end are clamped to the text's length.

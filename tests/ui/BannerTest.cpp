@@ -452,8 +452,8 @@ void TestBanner::lineBreakIsCodedAsCrLf()
     QCOMPARE(QGuiApplication::clipboard()->text(), u"~ka\r\nb"_s);
 }
 
-// However a line break enters, it shows nothing and reads as the text before it, so the code never switches colour
-// or style at it.
+// However a line break enters, it shows nothing and reads as the text before it, or at the very start as the text
+// after it, so the code never switches colour or style at it.
 void TestBanner::lineBreakNeverSwitchesFormat()
 {
     ui::RichTextField *preview = m_form->RichEdit1;
@@ -465,24 +465,49 @@ void TestBanner::lineBreakNeverSwitchesFormat()
         {"paste of LF", [preview] { paste(preview, plainMime(u"\n"_s)); }},
         {"paste of CR LF", [preview] { paste(preview, plainMime(u"\r\n"_s)); }},
         {"paste of a line separator", [preview] { paste(preview, plainMime(u"\u2028"_s)); }},
-        {"decoded", [preview] {
+        {"decoded",
+         [preview] {
              QGuiApplication::clipboard()->setText(u"\r\n"_s);
              QTest::keyClick(preview, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
          }},
     };
-    for (const auto &[way, enterBreak] : ways) {
-        preview->clear();
-        preview->insertFormatted(Chars{fc('a', composition::kRed, B), fc('b', composition::kBlack, B)});
-        QTest::keyClick(preview, Qt::Key_Home);
-        QTest::keyClick(preview, Qt::Key_Right);
-        enterBreak();
-        generate();
-        QVERIFY2(code() == u"~r~Ba\r\n~kb"_s, qPrintable(u"%1: %2"_s.arg(QLatin1String(way), escaped(code()))));
-        // Text typed after the break goes on in the format before it.
-        QTest::keyClicks(preview, u"x"_s);
-        generate();
-        QVERIFY2(code() == u"~r~Ba\r\nx~kb"_s, qPrintable(u"%1, then x: %2"_s.arg(QLatin1String(way), escaped(code()))));
-        preview->setFocus();
+    // The break goes into "ab" after so many presses of Right; then "a" is made red bold and "b" black bold, so the
+    // break must follow formats given after it was made.
+    const struct
+    {
+        int rights;
+        QString code;
+        QString typed; // with an x typed right after the break
+    } places[] = {
+        {1, u"~r~Ba\r\n~kb"_s, u"~r~Ba\r\nx~kb"_s},
+        {0, u"~r~B\r\na~kb"_s, u"~r~B\r\nxa~kb"_s},
+        {2, u"~r~Ba~kb\r\n"_s, u"~r~Ba~kb\r\nx"_s},
+    };
+    for (const auto &place : places) {
+        for (const auto &[way, enterBreak] : ways) {
+            preview->clear();
+            QTest::keyClicks(preview, u"ab"_s);
+            QTest::keyClick(preview, Qt::Key_Home);
+            for (int i = 0; i < place.rights; ++i)
+                QTest::keyClick(preview, Qt::Key_Right);
+            enterBreak();
+            const int a = place.rights == 0 ? 1 : 0;
+            const int b = place.rights == 2 ? 1 : 2;
+            preview->setSelection(a, 1);
+            QTest::mouseClick(m_form->BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(m_form->BitBtn5, Qt::LeftButton);
+            preview->setSelection(b, 1);
+            QTest::mouseClick(m_form->BitBtn5, Qt::LeftButton);
+            generate();
+            const QString where = u"%1 after %2 characters"_s.arg(QLatin1String(way)).arg(place.rights);
+            QVERIFY2(code() == place.code, qPrintable(where + u": "_s + escaped(code())));
+            // Text typed right after the break goes on in the format the break reads as.
+            preview->setCaret(place.rights + 1);
+            QTest::keyClicks(preview, u"x"_s);
+            generate();
+            QVERIFY2(code() == place.typed, qPrintable(where + u", then x: "_s + escaped(code())));
+            preview->setFocus();
+        }
     }
 }
 

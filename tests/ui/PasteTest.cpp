@@ -47,8 +47,8 @@ using composition::FormattedChar;
 using composition::TColor;
 using composition::TFontStyles;
 using testsupport::allChars, testsupport::Chars, testsupport::fromBytes, testsupport::text1252;
-using testsupport::htmlMime, testsupport::mimeAs, testsupport::paste, testsupport::plainMime, testsupport::rtfMime;
 using testsupport::B, testsupport::I, testsupport::U, testsupport::S;
+using testsupport::htmlMime, testsupport::mimeAs, testsupport::paste, testsupport::plainMime, testsupport::rtfMime;
 
 namespace {
 
@@ -846,8 +846,7 @@ void TestPaste::copyRoundTrip_data()
                                {u"\n"_s, black, S},
                                {u"f"_s, red, B | I | U | S}});
     const Chars escapes = runs({{u"\\{}<>&\"' ÄÖÜß€™~"_s, red}});
-    // A line break reads as the text before it; with nothing before it, as the preview's default.
-    const Chars breaks = runs({{u"\n"_s, black}, {u"ab\n\n"_s, green}});
+    const Chars breaks = runs({{u"\nab\n\n"_s, green}});
     const Chars otherColours = runs({{u"a"_s, composition::rgb(255, 0, 0)},
                                      {u"b"_s, composition::rgb(0, 128, 0)},
                                      {u"c"_s, composition::rgb(1, 2, 3), B}});
