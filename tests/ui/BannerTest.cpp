@@ -117,15 +117,7 @@ private:
     Chars previewChars() const { return allChars(m_form->RichEdit1); }
     QString code() const { return fromBytes(text1252(m_form->RichEdit2)); }
     void generate() { QTest::mouseClick(m_form->Button1, Qt::LeftButton); }
-    QPoint previewPointAt(int position) const;
 };
-
-QPoint TestBanner::previewPointAt(int position) const
-{
-    QTextCursor cursor(m_form->RichEdit1->document());
-    cursor.setPosition(position);
-    return m_form->RichEdit1->cursorRect(cursor).center();
-}
 
 void TestBanner::window()
 {
@@ -752,8 +744,8 @@ void TestBanner::pressInPreviewSetsInsertPos()
     ui::RichTextField *field = m_form->RichEdit1;
     QTest::keyClicks(field, u"abc def"_s);
     field->setSelection(2, selectionLength);
-    m_form->InsertPos = -7;
-    const QPoint at = previewPointAt(5);
+    // Typing has left InsertPos at 0, where no press here would put it.
+    const QPoint at = caretPoint(field, 5);
     QTest::mousePress(field->viewport(), button, {}, at);
     QTest::mouseRelease(field->viewport(), button, {}, at);
     if (doubleClick) {

@@ -460,11 +460,7 @@ void TestPaste::dropIntoPreview()
 {
     ui::RichTextField *preview = m_form->RichEdit1;
     preview->insertFormatted(runs({{u"xyz"_s, blue, I}}));
-    const auto pointAt = [preview](int position) {
-        QTextCursor cursor(preview->document());
-        cursor.setPosition(position);
-        return preview->cursorRect(cursor).center();
-    };
+    const auto pointAt = [preview](int position) { return testsupport::caretPoint(preview, position); };
     drop(preview, htmlMime(u"<b style=\"color:#800000\">Q</b>"_s), pointAt(1));
     QCOMPARE(describe(allChars(preview)), describe(runs({{u"x"_s, blue, I}, {u"Q"_s, red, B}, {u"yz"_s, blue, I}})));
     QCOMPARE(preview->selectionStart(), 2);
@@ -991,9 +987,16 @@ void TestPaste::decodeBannerCode()
 
     QCOMPARE(describe(allChars(m_form->RichEdit1)), describe(expected));
     verifyPreviewFont(m_form->RichEdit1);
-    QCOMPARE(m_form->InsertPos, insertPos);
     QCOMPARE(m_form->RichEdit1->selectionStart(), insertPos);
     QCOMPARE(m_form->RichEdit1->selectionLength(), 0);
+    // The buttons act on the last character that came in, or on the one before the caret if none did: it turns
+    // black, or red where it was black.
+    Chars recoloured = expected;
+    FormattedChar &target = recoloured[std::size_t(insertPos - 1)];
+    const bool wasBlack = target.color == black;
+    QTest::mouseClick(wasBlack ? m_form->BitBtn1 : m_form->BitBtn2, Qt::LeftButton);
+    target.color = wasBlack ? red : black;
+    QCOMPARE(describe(allChars(m_form->RichEdit1)), describe(recoloured));
 }
 
 void TestPaste::decodedCodeComesBackUnchanged_data()
@@ -1022,8 +1025,11 @@ void TestPaste::decodeStopsAtPreviewLimit()
 
     QCOMPARE(m_form->RichEdit1->length(), 10000);
     QCOMPARE(describe(m_form->RichEdit1->formattedChars(9997, 3)), describe(runs({{u"a"_s}, {u"AB"_s, red}})));
-    QCOMPARE(m_form->InsertPos, 10000);
     QVERIFY(m_form->Label1->toolTip().contains(u"nicht übernommen"_s));
+    // The buttons act on the last character that came in.
+    QTest::mouseClick(m_form->BitBtn4, Qt::LeftButton);
+    QCOMPARE(describe(m_form->RichEdit1->formattedChars(9997, 3)),
+             describe(runs({{u"a"_s}, {u"A"_s, red}, {u"B"_s, blue}})));
 }
 
 // A clipboard far longer than any banner's code is read only as far as a code that fills the preview could reach,
