@@ -25,8 +25,8 @@ struct RichText
 // written: the mark of the last paragraph and empty paragraphs at the end give no character. The same goes for a
 // blank line's own text, which waits with them. A break inside a paragraph (RTF's \line, HTML's <br>, any break of
 // plain text) is a character like any other. What waits is written only together with the character that follows
-// it, or not at all. Once the text is in a field, the field reads each break as the text before it, so that the code
-// never switches colour or style at a break either.
+// it, or not at all. Once the text is in a field, the field reads each break as the text before it (a break with no
+// text before it as the text after it), so that the code never switches colour or style at a break either.
 class RichTextBuilder
 {
 public:

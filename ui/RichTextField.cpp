@@ -20,6 +20,7 @@
 #include <QTextFrame>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -104,42 +105,58 @@ void RichTextField::setSelection(int start, int length)
 namespace {
 
 // A line break never starts a formatting run of its own (composition/RichText.h). In a field it reads as the text
-// before it, so that it never makes the code switch colour or style either. The separator's own format says
-// nothing: Qt gives it the format of whatever is inserted first into the empty block after it.
-QTextCharFormat lineBreakFormat(QTextBlock block)
+// before it, so that it never makes the code switch colour or style either; with no text before it, as the text
+// after it, as the caret at the start does; in a field of breaks alone, as the field's default. The separator's own
+// format says nothing: Qt gives it the format of whatever is inserted first into the empty block after it.
+std::optional<QTextCharFormat> lastFormatBefore(QTextBlock block)
 {
-    const QTextBlock first = block.document()->begin();
-    for (; block.isValid(); block = block.previous()) {
+    for (block = block.previous(); block.isValid(); block = block.previous()) {
         auto it = block.end();
         if (it != block.begin())
             return (--it).fragment().charFormat();
     }
-    return first.charFormat();
+    return std::nullopt;
+}
+
+QTextCharFormat firstFormatFrom(QTextBlock block, const QTextCharFormat &none)
+{
+    for (; block.isValid(); block = block.next())
+        if (const auto it = block.begin(); !it.atEnd())
+            return it.fragment().charFormat();
+    return none;
 }
 
 // Calls f(start, end, format, text) for each run of one format inside [from, to), line breaks included: a line break
 // is the separator that ends a block, with the format it reads as.
-template <typename F> void forEachRun(const QTextDocument &doc, int from, int to, F &&f)
+template <typename F> void forEachRun(const QTextDocument &doc, int from, int to, const QTextCharFormat &none, F &&f)
 {
-    for (QTextBlock block = doc.findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
+    QTextBlock block = doc.findBlock(from);
+    // The text before the block walked, kept up to date on the way, so a long run of breaks costs no search each.
+    std::optional<QTextCharFormat> before = lastFormatBefore(block);
+    std::optional<QTextCharFormat> leading;
+    for (; block.isValid() && block.position() < to; block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const int position = fragment.position();
             // A long line has many runs; the ones past the range are never looked at.
             if (position >= to)
                 return;
+            before = fragment.charFormat();
             const int start = std::max(from, position);
             const int end = std::min(to, position + fragment.length());
             if (start < end) {
                 const QString text = fragment.text();
-                if (!f(start, end, fragment.charFormat(), QStringView(text).mid(start - position, end - start)))
+                if (!f(start, end, *before, QStringView(text).mid(start - position, end - start)))
                     return;
             }
         }
         const int separator = block.position() + block.length() - 1;
         const QTextBlock next = block.next();
-        if (next.isValid() && separator >= from && separator < to &&
-            !f(separator, separator + 1, lineBreakFormat(block), QStringView(u"\u2029")))
+        if (!next.isValid() || separator < from || separator >= to)
+            continue;
+        if (!before && !leading)
+            leading = firstFormatFrom(next, none);
+        if (!f(separator, separator + 1, before ? *before : *leading, QStringView(u"\u2029")))
             return;
     }
 }
@@ -153,7 +170,7 @@ std::vector<FormattedChar> RichTextField::formattedChars(int from, int count) co
     if (from >= to)
         return chars;
     chars.reserve(std::size_t(to - from));
-    forEachRun(*document(), from, to, [&](int, int, const QTextCharFormat &format, QStringView text) {
+    forEachRun(*document(), from, to, m_defaultFormat, [&](int, int, const QTextCharFormat &format, QStringView text) {
         const TColor color = toTColor(format);
         const TFontStyles styles = toStyles(format);
         for (const QChar c : text) {
@@ -210,7 +227,7 @@ void RichTextField::changeFormat(const std::function<void(QTextCharFormat &)> &c
         QTextCharFormat format;
     };
     std::vector<Run> runs;
-    forEachRun(*document(), c.selectionStart(), c.selectionEnd(),
+    forEachRun(*document(), c.selectionStart(), c.selectionEnd(), m_defaultFormat,
                [&](int start, int end, const QTextCharFormat &f, QStringView) {
                    runs.push_back({start, end, f});
                    return true;
@@ -274,7 +291,7 @@ int RichTextField::insert(std::span<const FormattedChar> chars, bool truncated)
     c.endEditBlock();
     setTextCursor(c);
     if (truncated)
-        emit limitReached();
+        reportLimit();
     return int(taken);
 }
 
@@ -296,7 +313,7 @@ QString RichTextField::fitTyped(const QString &typed)
     composition::RichTextBuilder text(room());
     appendPlainText(text, typed, composition::kBlack);
     if (text.truncated())
-        emit limitReached();
+        reportLimit();
     return toFieldText(text.take().chars);
 }
 
@@ -321,7 +338,15 @@ void RichTextField::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (isEnter || fitted == typed) {
+    if (isEnter) {
+        // Qt makes Shift+Enter a line separator inside the paragraph; the field has one line break, whichever key.
+        QKeyEvent enter(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
+                        event->isAutoRepeat(), ushort(event->count()));
+        QTextEdit::keyPressEvent(&enter);
+        event->setAccepted(enter.isAccepted());
+        return;
+    }
+    if (fitted == typed) {
         QTextEdit::keyPressEvent(event);
         return;
     }
@@ -410,7 +435,7 @@ void RichTextField::insertFromMimeData(const QMimeData *source)
     if (pasted.chars.empty()) {
         m_lastInsertion = 0;
         if (pasted.truncated)
-            emit limitReached();
+            reportLimit();
         return;
     }
     m_lastInsertion = insert(pasted.chars, pasted.truncated);
@@ -421,9 +446,22 @@ void RichTextField::dropEvent(QDropEvent *event)
 {
     // Qt's own drop removes what a move takes away and hands the rest to insertFromMimeData().
     m_lastInsertion = 0;
+    m_dropping = true;
+    m_limitDuringDrop = false;
     QTextEdit::dropEvent(event);
+    m_dropping = false;
+    if (m_limitDuringDrop)
+        emit limitReached();
     if (m_lastInsertion > 0)
         emit dropped();
+}
+
+void RichTextField::reportLimit()
+{
+    if (m_dropping)
+        m_limitDuringDrop = true;
+    else
+        emit limitReached();
 }
 
 QMimeData *RichTextField::createMimeDataFromSelection() const

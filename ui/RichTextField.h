@@ -21,7 +21,8 @@ namespace ui {
 // The adapter between Qt's text edit and the program that every field shares (preview, code, palette, help text):
 // positions and selection, the characters with their colours and styles, and the length limit that typing, a paste,
 // a drop and an insertion all keep to. It makes the edit follow the reading rules the banner code depends on:
-//  - each character reads with its own format, a line break as the text before it;
+//  - each character reads with its own format, a line break as the text before it (with none before it, as the text
+//    after it); the field has one kind of line break, whichever key or form brought it;
 //  - a character typed at p > 0 takes the format of the character at p - 1, at 0 that of the first character, and
 //    in an empty field the field's default format (explicit black, no styles).
 // Positions count a line break as one character; positions past the end are clamped to the text's length.
@@ -110,12 +111,17 @@ private:
     // here or before (truncated).
     int insert(std::span<const composition::FormattedChar> chars, bool truncated);
     QString fitTyped(const QString &typed);
+    // Emits limitReached(), or during a drop once the drop's whole change is done: Qt ends a drop's edit block,
+    // and so reports the text as changed, only after the insertion.
+    void reportLimit();
 
     QTextCharFormat m_defaultFormat;
     int m_maxLength = -1;
     int m_pressPosition = 0;
     // How many characters the latest paste or drop inserted.
     int m_lastInsertion = 0;
+    bool m_dropping = false;
+    bool m_limitDuringDrop = false;
     bool m_typingFormatSet = false;
     QList<QAction *> m_contextActions;
 };

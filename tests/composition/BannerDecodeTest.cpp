@@ -93,6 +93,19 @@ protected:
         return chars;
     }
 
+    // Where the codes start, read as the decoder reads them: a tilde and one of the code letters.
+    static std::vector<std::size_t> codePositions(std::string_view code)
+    {
+        std::vector<std::size_t> positions;
+        for (std::size_t i = 0; i + 1 < code.size(); ++i) {
+            if (code[i] == '~' && std::string_view("krgbBUI").find(code[i + 1]) != std::string_view::npos) {
+                positions.push_back(i);
+                ++i;
+            }
+        }
+        return positions;
+    }
+
     // A text tilde directly before a code letter reads back as that code; nothing can tell the two apart.
     static bool ambiguous(const std::vector<FormattedChar> &chars)
     {
@@ -114,7 +127,16 @@ TEST_F(RoundTrip, DecodeInvertsGenerate)
         const BannerCode code = generateBannerCode(chars);
         const std::vector<FormattedChar> decoded = decodeBannerCode(code.code);
         ASSERT_EQ(decoded, chars) << "code: " << code.code;
-        ASSERT_EQ(generateBannerCode(decoded).code, code.code);
+        // The decoder takes a code that changes nothing in its stride, so the round trip alone would let such codes
+        // swell the banner; each code must carry something. The one exception is a leading "~k": text before any
+        // code reads as black, yet the code names its first colour so that the game's line starts in it.
+        const std::vector<std::size_t> codes = codePositions(code.code);
+        for (std::size_t k = 0; k < codes.size(); ++k) {
+            if (k == 0 && codes[k] == 0 && code.code.starts_with("~k"))
+                continue;
+            const std::string without = std::string(code.code).erase(codes[k], 2);
+            ASSERT_NE(decodeBannerCode(without), chars) << "code: " << code.code << ", dropped at " << codes[k];
+        }
     }
     // Guards against a generator that filters away nearly everything and leaves the loop checking nothing.
     EXPECT_GT(checked, 4000) << checked;

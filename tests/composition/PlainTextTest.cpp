@@ -2,7 +2,9 @@
 
 #include "tests/composition/CompositionTestSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,12 +54,14 @@ TEST(PlainText, BannerByteOfACodePoint)
         SCOPED_TRACE(unsigned(c.codePoint));
         EXPECT_EQ(bannerByte(c.codePoint), c.byte);
     }
-    // The bytes a banner holds are exactly those some character gives, and the line break.
+    // The bytes a banner holds: the tab, the line break, and every byte from the space up but the five that
+    // Windows-1252 leaves undefined (which stand for C1 controls). The delete character is one: the palette has it.
+    constexpr unsigned char kUndefined[] = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
     for (unsigned byte = 0; byte < 0x100; ++byte) {
         SCOPED_TRACE(byte);
-        const bool given =
-            byte >= 0x20 ? bannerByte(toUnicode(static_cast<unsigned char>(byte))).has_value() : byte == '\t';
-        EXPECT_EQ(isBannerByte(static_cast<unsigned char>(byte)), given || byte == kLineBreak);
+        const bool undefined = std::find(std::begin(kUndefined), std::end(kUndefined), byte) != std::end(kUndefined);
+        const bool held = byte == '\t' || byte == '\n' || (byte >= 0x20 && !undefined);
+        EXPECT_EQ(isBannerByte(static_cast<unsigned char>(byte)), held);
     }
 }
 
@@ -95,10 +99,12 @@ TEST(PlainText, PlainTextWritesCrLf)
 {
     EXPECT_EQ(plainText(banner({{"a\nb"}, {"\n", kRed, B}, {"\x80\t"}})), "a\r\nb\r\n\x80\t");
     EXPECT_EQ(plainText({}), "");
-    // What plain text reads back is what was written.
-    const std::vector<FormattedChar> chars = banner({{"x\n\ny\x80\n"}});
-    const std::string text = plainText(chars);
-    EXPECT_EQ(plainTextChars(std::u32string(text.begin(), text.end()), kBlack).size(), chars.size());
+    // What plain text reads back is what was written: the same bytes, high ones included, and the same breaks.
+    const std::vector<FormattedChar> chars = banner({{"x\n\ny\x80\xE4\x9F\xFF\t\n~"}});
+    std::u32string text;
+    for (const char byte : plainText(chars))
+        text += toUnicode(static_cast<unsigned char>(byte));
+    EXPECT_EQ(plainTextChars(text, kBlack), chars);
 }
 
 } // namespace

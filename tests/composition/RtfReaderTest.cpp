@@ -96,6 +96,10 @@ TEST(RtfReader, ReadsFormattingAndText)
         {"table without automatic entry, clamped",
          R"({\rtf1{\colortbl\red0\green0\blue0;\red300\green-5\blue0;\blue255;}\cf0 a\cf1 b\cf2 c})",
          {{"a", rgb(0, 0, 0)}, {"b", rgb(255, 0, 0)}, {"c", blue}}},
+        // Some writers end the table's last entry with the group's brace alone.
+        {"last colour entry closed by the brace",
+         R"({\rtf1{\colortbl;\red128\green0\blue0;\red0\green0\blue255}\cf1 a\cf2 b\cf3 c})",
+         {{"a", red}, {"b", blue}, {"c"}}},
         {"toggle parameters",
          R"({\rtf1\b1 a\b0 b\i2 c\i0 d\strike e\strike0\striked1 f\striked0 g})",
          {{"a", kAuto, B}, {"b"}, {"c", kAuto, I}, {"d"}, {"e", kAuto, S}, {"f", kAuto, S}, {"g"}}},

@@ -55,6 +55,10 @@ button_kursiv=(404 580)
 copy_note=(376 218 97 17)   # Label2 x y w h: the word after "C", on the black ground under the strip's end
 client_width=536
 client_height=598
+preview_text=(26 282 429 21) # inside RichEdit1's frame, where its text is drawn
+# Every wait below is for something the program shows, or a condition, with this deadline in real seconds; Wine and
+# the sanitizers are slow, and a wait that runs out fails with a message instead of letting a later check guess.
+deadline=20
 
 ok() { echo "ok - $1"; passed=$((passed + 1)); }
 not_ok() {
@@ -70,6 +74,22 @@ show() { printf '%s' "$1" | od -An -c | tr -s ' ' | tr -d '\n'; }
 
 app_alive() { kill -0 "$app_pid" 2>/dev/null; }
 
+# Runs the command until it succeeds, every 0.1 s; fails once the deadline has passed without it succeeding.
+wait_for() { # command...
+    local until=$((SECONDS + deadline))
+    until "$@"; do
+        [ "$SECONDS" -lt "$until" ] || return 1
+        sleep 0.1
+    done
+}
+
+# A failed set-up step leaves nothing worth checking after it.
+give_up() { # name lines...
+    not_ok "$@"
+    echo "$passed passed, $failed failed"
+    exit 1
+}
+
 # No --sync: xdotool waits out its timeout when the pointer is already there, and the server delivers the
 # motion before the press anyway.
 click() {
@@ -78,25 +98,15 @@ click() {
 
 key() { xdotool key --clearmodifiers "$@"; }
 
-clear_preview() {
-    click "${preview_xy[@]}"
-    key ctrl+a BackSpace
-}
-
 # Puts content on a selection. xclip stays in the foreground (-quiet) so its pid is ours to end; it exits by
-# itself when another owner, the program, takes the selection.
+# itself when another owner, the program, takes the selection. The program offers the same targets when it owns
+# the selection, so only the content shows that xclip has taken it; a later click could otherwise be handled first
+# and xclip's content land on top of what the click put there.
+holds() { xclip -o -selection "$1" -t "$2" 2>/dev/null | cmp -s - "$3"; } # selection target file
 own_selection() { # selection target file
     xclip -quiet -selection "$1" -t "$2" -i "$3" >/dev/null 2>&1 &
     xclip_pids+=($!)
-    local i
-    for i in $(seq 50); do
-        if xclip -o -selection "$1" -t TARGETS 2>/dev/null | grep -qxF "$2"; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    echo "# xclip did not take the $1 selection" >&2
-    return 1
+    wait_for holds "$1" "$2" "$3" || give_up "setup: xclip takes the $1 selection" "it never offered $3 as $2"
 }
 
 own_text() { # selection text
@@ -109,25 +119,38 @@ read_selection() { # selection -> stdout, exact bytes
     xclip -o -selection "$1" 2>/dev/null || true
 }
 
-# Waits until the clipboard holds the expected bytes; whatever it holds at the end is left in $work/clip.
-wait_clipboard() { # expected
-    local i
-    for i in $(seq 50); do
-        xclip -o -selection clipboard >"$work/clip" 2>/dev/null || : >"$work/clip"
-        if printf '%s' "$1" | cmp -s - "$work/clip"; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
+# Whether the clipboard holds the expected bytes; what it holds is left in $work/clip.
+clipboard_is() { # expected
+    xclip -o -selection clipboard >"$work/clip" 2>/dev/null || : >"$work/clip"
+    printf '%s' "$1" | cmp -s - "$work/clip"
 }
 
+wait_clipboard() { wait_for clipboard_is "$1"; }
+
 # Generates, then copies with "C". A marker on the clipboard first, so a code left from an earlier step can
-# never pass for the new one.
+# never pass for the new one. The marker must not go up before an earlier paste has been handled, so after a paste
+# use generate_and_copy_pasted.
 generate_and_copy() {
     click "${generate_xy[@]}"
     own_text clipboard "marker-before-copy"
     click "${copy_xy[@]}"
+}
+
+# After a paste the clipboard holds what was pasted, which is no banner code, so no marker is needed.
+generate_and_copy_pasted() {
+    click "${generate_xy[@]}"
+    click "${copy_xy[@]}"
+}
+
+# Empties the preview and waits until it is empty, as the code of an empty preview ("~k") shows; the focus ends in
+# the preview. A key the program had not handled yet could otherwise land in the next step.
+clear_preview() {
+    click "${preview_xy[@]}"
+    key ctrl+a BackSpace
+    generate_and_copy
+    wait_clipboard "~k" || give_up "clearing the preview" "the code never became ~k" \
+        "clipboard: $(show "$(cat "$work/clip")")"
+    click "${preview_xy[@]}"
 }
 
 check_code() { # name expected
@@ -145,6 +168,24 @@ brightest() { # client-x client-y width height
     import -window root "$work/note.png"
     convert "$work/note.png" -crop "$3x$4+$((origin_x + $1))+$((origin_y + $2))" +repage -format "%[fx:int(255*maxima)]" info:
 }
+
+# How far the most coloured pixel of the preview's text stands out in one channel over the other two, 0 to 255, on
+# a fresh screenshot. The strip's tan stands 36 over in red and black text no more; a red character reaches 128 and a
+# green one 100, and the blinking caret, drawn black, never counts.
+ink() { # red|green
+    local fx crop
+    case "$1" in
+    red) fx='r-max(g,b)' ;;
+    green) fx='g-max(r,b)' ;;
+    esac
+    crop="${preview_text[2]}x${preview_text[3]}+$((origin_x + preview_text[0]))+$((origin_y + preview_text[1]))"
+    import -window root "$work/ink.png"
+    convert "$work/ink.png" -crop "$crop" +repage -fx "$fx" -format "%[fx:int(255*maxima)]" info:
+}
+shows_ink() { [ "$(ink "$1")" -gt 60 ]; } # red|green
+
+note_lit() { [ "$(brightest "${copy_note[@]}")" -gt 100 ]; }
+note_dark() { [ "$(brightest "${copy_note[@]}")" -eq 0 ]; }
 
 pixel() { # client-x client-y -> "R G B"
     convert "$work/shot.png" -format "%[pixel:p{$((origin_x + $1)),$((origin_y + $2))}]" info: |
@@ -165,11 +206,12 @@ fi
 # Without a window manager an X11 program's frame and client coincide, and Wine draws a frame of its own; either
 # way the border is as wide on every side, and the caption and the menu bar are whatever the window has above
 # the fixed client area.
-for _ in $(seq 50); do
+full_size() {
     eval "$(xdotool getwindowgeometry --shell "$wid")"
-    [ "$HEIGHT" -gt "$client_height" ] && break
-    sleep 0.1
-done
+    [ "$WIDTH" -ge "$client_width" ] && [ "$HEIGHT" -gt "$client_height" ]
+}
+wait_for full_size || give_up "start: the window takes its size" \
+    "it is ${WIDTH}x$HEIGHT, the client area alone is ${client_width}x$client_height"
 border=$(((WIDTH - client_width) / 2))
 origin_x=$((X + border))
 origin_y=$((Y + HEIGHT - border - client_height))
@@ -197,7 +239,8 @@ own_text clipboard "keep-me"
 own_text primary "keep-primary"
 click "${palette_A[@]}"
 click "${button_rot[@]}"
-sleep 0.3
+# The red A shows that both were handled; only then does an unchanged clipboard mean anything.
+wait_for shows_ink red || not_ok "the A picked from the palette turns red with ROT" "no red in the preview"
 clip_now=$(read_selection clipboard)
 primary_now=$(read_selection primary)
 if [ "$clip_now" = "keep-me" ]; then
@@ -256,50 +299,53 @@ check_code "abc dragged behind abcdefgh, then ROT, colours the moved c: ~kdefgha
 # --- 4: the drawn main window ------------------------------------------------------------------------------
 
 clear_preview
-sleep 0.5
-import -window root "$work/shot.png"
 
-strip_ok=1
-strip_seen=()
-for xy in "300 192" "400 197" "445 202" "440 190"; do
-    read -r r g b <<<"$(pixel $xy)"
-    strip_seen+=("($xy)=$r,$g,$b")
-    [ "$r,$g,$b" = "196,160,116" ] || strip_ok=0
-done
+# Each spot as the window is drawn once it has settled; the last screenshot taken is the one reported.
+strip_spots=("300 192" "400 197" "445 202" "440 190")
+button_spots=("464 197" "459 191" "469 203")
+black_spots=("530 100" "530 20" "300 550" "10 552")
+look_at_window() {
+    import -window root "$work/shot.png"
+    local xy r g b lo hi v
+    strip_ok=1 button_ok=1 black_ok=1
+    strip_seen=() button_seen=() black_seen=()
+    for xy in "${strip_spots[@]}"; do
+        read -r r g b <<<"$(pixel $xy)"
+        strip_seen+=("($xy)=$r,$g,$b")
+        [ "$r,$g,$b" = "196,160,116" ] || strip_ok=0
+    done
+    # The button face is a light neutral grey wherever the caption is not; its centre is inside the open "C".
+    for xy in "${button_spots[@]}"; do
+        read -r r g b <<<"$(pixel $xy)"
+        button_seen+=("($xy)=$r,$g,$b")
+        lo=$r hi=$r
+        for v in "$g" "$b"; do
+            [ "$v" -lt "$lo" ] && lo=$v
+            [ "$v" -gt "$hi" ] && hi=$v
+        done
+        if [ "$r,$g,$b" = "196,160,116" ] || [ "$lo" -lt 200 ] || [ $((hi - lo)) -gt 16 ]; then
+            button_ok=0
+        fi
+    done
+    for xy in "${black_spots[@]}"; do
+        read -r r g b <<<"$(pixel $xy)"
+        black_seen+=("($xy)=$r,$g,$b")
+        [ "$r,$g,$b" = "0,0,0" ] || black_ok=0
+    done
+    [ "$strip_ok$button_ok$black_ok" = 111 ]
+}
+wait_for look_at_window || true
+
 if [ "$strip_ok" -eq 1 ]; then
     ok "the output field shows the strip colour 196,160,116"
 else
     not_ok "the output field shows the strip colour 196,160,116" "${strip_seen[*]}"
 fi
-
-# The button face is a light neutral grey wherever the caption is not; its centre is inside the open "C".
-button_ok=1
-button_seen=()
-for xy in "464 197" "459 191" "469 203"; do
-    read -r r g b <<<"$(pixel $xy)"
-    button_seen+=("($xy)=$r,$g,$b")
-    lo=$r; hi=$r
-    for v in "$g" "$b"; do
-        [ "$v" -lt "$lo" ] && lo=$v
-        [ "$v" -gt "$hi" ] && hi=$v
-    done
-    if [ "$r,$g,$b" = "196,160,116" ] || [ "$lo" -lt 200 ] || [ $((hi - lo)) -gt 16 ]; then
-        button_ok=0
-    fi
-done
 if [ "$button_ok" -eq 1 ]; then
     ok "the C button is drawn over the strip's arrow box"
 else
     not_ok "the C button is drawn over the strip's arrow box" "${button_seen[*]}"
 fi
-
-black_ok=1
-black_seen=()
-for xy in "530 100" "530 20" "300 550" "10 552"; do
-    read -r r g b <<<"$(pixel $xy)"
-    black_seen+=("($xy)=$r,$g,$b")
-    [ "$r,$g,$b" = "0,0,0" ] || black_ok=0
-done
 if [ "$black_ok" -eq 1 ]; then
     ok "the ground right of the picture and below the palette is black"
 else
@@ -308,12 +354,13 @@ fi
 
 # --- 5: rich text from another program ---------------------------------------------------------------------
 
+# The fixture is offered only as rich text, so the clipboard has no text to read until "C" copies the code.
 paste_rich() { # name target fixture expected
     clear_preview
     own_selection clipboard "$2" "$fixtures/$3"
     click "${preview_xy[@]}"
     key shift+Insert
-    generate_and_copy
+    generate_and_copy_pasted
     check_code "$1" "$4"
 }
 
@@ -329,6 +376,8 @@ clear_preview
 own_text clipboard "~rA~k~BB~Bc"
 click "${preview_xy[@]}"
 key ctrl+shift+v
+# The clipboard already holds the expected code: the red A shows the paste done before the marker replaces it.
+wait_for shows_ink red || not_ok "a banner code pasted with ctrl+shift+v shows its red A" "no red in the preview"
 generate_and_copy
 check_code "a banner code pasted with ctrl+shift+v comes back unchanged" "~rA~k~BB~Bc"
 
@@ -341,14 +390,16 @@ if [ -n "$peer" ]; then
     wine "$peer" copy
     click "${preview_xy[@]}"
     key ctrl+v
-    generate_and_copy
+    generate_and_copy_pasted
     check_code "a banner copied from a rich-edit control pastes with its colours and styles" \
         "~r~BRot~g~Bgr~b~Iün~k~U~I x"
 
     # And back: the preview's copy goes into the rich-edit control with its colours and styles.
     click "${preview_xy[@]}"
     key ctrl+a ctrl+c
-    sleep 0.5
+    # The clipboard held the code until the copy; the peer must read the preview's copy, not that.
+    wait_clipboard "Rotgrün x" || not_ok "the preview's copy reaches the clipboard" \
+        "clipboard: $(show "$(cat "$work/clip")")"
     pasted=$(wine "$peer" paste 2>/dev/null | tr -d '\r' | tr '\n' ' ')
     expected="R r B o r B t r B g g - r g - \\xfc b I n b I \\x20 k U x k U "
     if [ "$pasted" = "$expected" ]; then
@@ -366,43 +417,47 @@ own_text clipboard "keep-before-keys"
 # From the preview past "Generiere Bannercode" and the output field into the palette, whose mark starts on its
 # first character; then down to line 5, whose last character is "A". Each shortcut acts on the character just
 # inserted, from the palette, where the focus stays.
-key Tab Tab Tab Down Down Down Down End Return ctrl+3 Left space
-sleep 0.3
+key Tab Tab Tab Down Down Down Down End Return ctrl+3
+wait_for shows_ink green || not_ok "palette A by keys turns green with ctrl+3" "no green in the preview"
+key Left space ctrl+2
+# Red shows the second insertion and its colour handled: from here on an unchanged clipboard means something.
+wait_for shows_ink red || not_ok "palette B by keys turns red with ctrl+2" "no red in the preview"
 clip_now=$(read_selection clipboard)
 if [ "$clip_now" = "keep-before-keys" ]; then
     ok "inserting from the palette by keys leaves the clipboard alone"
 else
     not_ok "inserting from the palette by keys leaves the clipboard alone" "clipboard: $(show "$clip_now")"
 fi
-key ctrl+2 ctrl+b ctrl+Return ctrl+shift+c
-check_code "palette A by keys, ctrl+3, palette B by keys, ctrl+2, ctrl+b, ctrl+Return, ctrl+shift+c give ~gA~r~BB" \
-    "~gA~r~BB"
 
+# The copy that emptied the preview showed the note too; it must be gone before this copy can show it again.
+wait_for note_dark || not_ok "the word under C from the earlier copy goes" "the area ${copy_note[*]} stayed lit"
+key ctrl+b ctrl+Return ctrl+shift+c
+# The note shows for two seconds, so it is looked for on every round, before the clipboard.
 note_seen=0
-for _ in $(seq 10); do
-    if [ "$(brightest "${copy_note[@]}")" -gt 100 ]; then
-        note_seen=1
-        break
-    fi
-    sleep 0.1
-done
+code_seen=0
+note_and_code() { # expected
+    [ "$note_seen" -eq 1 ] || ! note_lit || note_seen=1
+    [ "$code_seen" -eq 1 ] || ! clipboard_is "$1" || code_seen=1
+    [ "$note_seen$code_seen" = 11 ]
+}
+wait_for note_and_code "~gA~r~BB" || true
+name="palette A by keys, ctrl+3, palette B by keys, ctrl+2, ctrl+b, ctrl+Return, ctrl+shift+c give ~gA~r~BB"
+if ! app_alive; then
+    not_ok "$name" "the program is no longer running"
+elif [ "$code_seen" -eq 1 ]; then
+    ok "$name"
+else
+    not_ok "$name" "expected: $(show "~gA~r~BB")" "clipboard: $(show "$(cat "$work/clip")")"
+fi
 if [ "$note_seen" -eq 1 ]; then
     ok "a word appears under C after copying"
 else
     not_ok "a word appears under C after copying" "the area ${copy_note[*]} stayed black"
 fi
-note_gone=0
-for _ in $(seq 50); do
-    if [ "$(brightest "${copy_note[@]}")" -eq 0 ]; then
-        note_gone=1
-        break
-    fi
-    sleep 0.1
-done
-if [ "$note_gone" -eq 1 ]; then
+if wait_for note_dark; then
     ok "the word under C goes again"
 else
-    not_ok "the word under C goes again" "the area ${copy_note[*]} is still lit after 5 s"
+    not_ok "the word under C goes again" "the area ${copy_note[*]} is still lit after $deadline s"
 fi
 
 # Back into the preview, where a text field could claim Ctrl keys for itself; keypad Enter generates too.

@@ -6,6 +6,7 @@
 #include "ui/CharacterPalette.h"
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
+#include "ui/Unit2.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,7 +22,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -32,6 +35,8 @@ using composition::TColor;
 namespace {
 
 QString describe(const FormattedChar &c) { return testsupport::describe(Chars{c}); }
+
+QString escaped(QString text) { return text.replace(u"\r"_s, u"\\r"_s).replace(u"\n"_s, u"\\n"_s); }
 
 bool isClearlyRed(const QColor &c) { return c.red() >= 200 && c.green() <= 100 && c.blue() <= 100; }
 
@@ -87,6 +92,7 @@ private slots:
     void counterTooltip();
     void onlySixtyCharactersAreCoded();
     void lineBreakIsCodedAsCrLf();
+    void lineBreakNeverSwitchesFormat();
 
     void readingRules_data();
     void readingRules();
@@ -111,15 +117,7 @@ private:
     Chars previewChars() const { return allChars(m_form->RichEdit1); }
     QString code() const { return fromBytes(text1252(m_form->RichEdit2)); }
     void generate() { QTest::mouseClick(m_form->Button1, Qt::LeftButton); }
-    QPoint previewPointAt(int position) const;
 };
-
-QPoint TestBanner::previewPointAt(int position) const
-{
-    QTextCursor cursor(m_form->RichEdit1->document());
-    cursor.setPosition(position);
-    return m_form->RichEdit1->cursorRect(cursor).center();
-}
 
 void TestBanner::window()
 {
@@ -233,7 +231,9 @@ void TestBanner::buttonCaptionColours()
     if (!colour.isValid())
         colour = m_form->palette().color(QPalette::WindowText);
     QCOMPARE(button->palette().color(button->foregroundRole()), colour);
-    QCOMPARE(button->focusPolicy(), Qt::TabFocus);
+    // A click leaves the keyboard in the preview, so the player goes on typing there.
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), m_form->RichEdit1);
 }
 
 void TestBanner::titlePictureAtTopLeft()
@@ -267,11 +267,24 @@ void TestBanner::fields()
     if (arrowCursor)
         QCOMPARE(field->viewport()->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(field->palette().color(QPalette::Base), QColor(196, 160, 116));
-    QVERIFY(field->lineWrapMode() != QTextEdit::NoWrap);
-    QVERIFY(field->wordWrapMode() != QTextOption::NoWrap);
-    QCOMPARE(field->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(field->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QVERIFY(field->tabChangesFocus());
+
+    // Text wider and taller than the field wraps onto further lines, with the caret at its end: the field never
+    // scrolls sideways and shows no scroll bar.
+    field->setText1252([] {
+        std::string text;
+        for (int i = 0; i < 60; ++i)
+            text += "Wgj ";
+        return text;
+    }());
+    field->setCaret(field->length());
+    field->ensureCursorVisible();
+    QCoreApplication::processEvents();
+    QVERIFY2(field->document()->firstBlock().layout()->lineCount() > 3,
+             qPrintable(QString::number(field->document()->firstBlock().layout()->lineCount())));
+    QCOMPARE(field->horizontalScrollBar()->value(), 0);
+    QVERIFY(!field->horizontalScrollBar()->isVisible());
+    QVERIFY(!field->verticalScrollBar()->isVisible());
 }
 
 void TestBanner::tabWalksControlsInOrder()
@@ -298,8 +311,12 @@ void TestBanner::handlerSlotsExist()
           "RichEdit3MouseDown(Qt::MouseButton,QPoint)", "BitBtn1Click()", "BitBtn2Click()", "BitBtn3Click()",
           "BitBtn4Click()", "BitBtn5Click()", "BitBtn6Click()", "BitBtn7Click()", "Hilfe1Click()"})
         QVERIFY2(meta->indexOfSlot(slot) >= 0, slot);
-    // A main window of its own makes its help window on the first "Hilfe".
+    // A main window of its own makes its help window on the first "Hilfe", and shows it.
+    QVERIFY(!m_form->helpWindow());
     m_form->Hilfe1->trigger();
+    QVERIFY(m_form->helpWindow());
+    QVERIFY(QTest::qWaitForWindowExposed(m_form->helpWindow()));
+    QCOMPARE(m_form->helpWindow()->windowTitle(), u"Hilfe"_s);
 }
 
 void TestBanner::typedTextIsCodedAndCopied()
@@ -383,14 +400,28 @@ void TestBanner::counter()
         QCOMPARE(colour, QColor(196, 160, 116));
 }
 
+// The tip always says which characters reach the code; it says that a paste was cut only while the preview is full.
 void TestBanner::counterTooltip()
 {
-    for (const QString &typed : {QString(), QString(61, u'x')}) {
-        type(m_form->RichEdit1, typed);
-        const QString tip = m_form->Label1->toolTip();
-        QVERIFY2(tip.contains(u"ersten 60 Zeichen"_s), qPrintable(tip));
-        QVERIFY2(tip.contains(u"code"_s, Qt::CaseInsensitive), qPrintable(tip));
-    }
+    ui::RichTextField *preview = m_form->RichEdit1;
+    const QString limit = u"Nur die ersten 60 Zeichen der Vorschau kommen in den Bannercode."_s;
+    const QString cut = u"Die Vorschau fasst höchstens 10.000 Zeichen; der Rest wurde nicht übernommen."_s;
+    QCOMPARE(m_form->Label1->toolTip(), limit);
+    // More than the code takes is no cut: nothing was left out.
+    type(preview, QString(61, u'x'));
+    QCOMPARE(m_form->Label1->toolTip(), limit);
+
+    paste(preview, plainMime(QString(int(composition::kMaxPreviewChars), u'y')));
+    QCOMPARE(preview->length(), int(composition::kMaxPreviewChars));
+    QCOMPARE(m_form->Label1->toolTip(), limit + u'\n' + cut);
+    // Back under its limit, the preview holds all that was put in since: the note goes.
+    QTest::keyClick(preview, Qt::Key_Backspace);
+    QCOMPARE(preview->length(), int(composition::kMaxPreviewChars) - 1);
+    QCOMPARE(m_form->Label1->toolTip(), limit);
+    // A key the full preview refuses is a cut like any other.
+    type(preview, u"zz"_s);
+    QCOMPARE(preview->length(), int(composition::kMaxPreviewChars));
+    QCOMPARE(m_form->Label1->toolTip(), limit + u'\n' + cut);
 }
 
 void TestBanner::onlySixtyCharactersAreCoded()
@@ -411,6 +442,65 @@ void TestBanner::lineBreakIsCodedAsCrLf()
     QCOMPARE(text1252(m_form->RichEdit2), std::string("~ka\r\nb"));
     QTest::mouseClick(m_form->Button2, Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"~ka\r\nb"_s);
+}
+
+// However a line break enters, it shows nothing and reads as the text before it, or at the very start as the text
+// after it, so the code never switches colour or style at it.
+void TestBanner::lineBreakNeverSwitchesFormat()
+{
+    ui::RichTextField *preview = m_form->RichEdit1;
+    const std::pair<const char *, std::function<void()>> ways[] = {
+        {"Enter", [preview] { QTest::keyClick(preview, Qt::Key_Return); }},
+        {"Enter on the keypad", [preview] { QTest::keyClick(preview, Qt::Key_Enter, Qt::KeypadModifier); }},
+        {"Shift+Enter", [preview] { QTest::keyClick(preview, Qt::Key_Return, Qt::ShiftModifier); }},
+        {"paste of CR", [preview] { paste(preview, plainMime(u"\r"_s)); }},
+        {"paste of LF", [preview] { paste(preview, plainMime(u"\n"_s)); }},
+        {"paste of CR LF", [preview] { paste(preview, plainMime(u"\r\n"_s)); }},
+        {"paste of a line separator", [preview] { paste(preview, plainMime(u"\u2028"_s)); }},
+        {"decoded",
+         [preview] {
+             QGuiApplication::clipboard()->setText(u"\r\n"_s);
+             QTest::keyClick(preview, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+         }},
+    };
+    // The break goes into "ab" after so many presses of Right; then "a" is made red bold and "b" black bold, so the
+    // break must follow formats given after it was made.
+    const struct
+    {
+        int rights;
+        QString code;
+        QString typed; // with an x typed right after the break
+    } places[] = {
+        {1, u"~r~Ba\r\n~kb"_s, u"~r~Ba\r\nx~kb"_s},
+        {0, u"~r~B\r\na~kb"_s, u"~r~B\r\nxa~kb"_s},
+        {2, u"~r~Ba~kb\r\n"_s, u"~r~Ba~kb\r\nx"_s},
+    };
+    for (const auto &place : places) {
+        for (const auto &[way, enterBreak] : ways) {
+            preview->clear();
+            QTest::keyClicks(preview, u"ab"_s);
+            QTest::keyClick(preview, Qt::Key_Home);
+            for (int i = 0; i < place.rights; ++i)
+                QTest::keyClick(preview, Qt::Key_Right);
+            enterBreak();
+            const int a = place.rights == 0 ? 1 : 0;
+            const int b = place.rights == 2 ? 1 : 2;
+            preview->setSelection(a, 1);
+            QTest::mouseClick(m_form->BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(m_form->BitBtn5, Qt::LeftButton);
+            preview->setSelection(b, 1);
+            QTest::mouseClick(m_form->BitBtn5, Qt::LeftButton);
+            generate();
+            const QString where = u"%1 after %2 characters"_s.arg(QLatin1String(way)).arg(place.rights);
+            QVERIFY2(code() == place.code, qPrintable(where + u": "_s + escaped(code())));
+            // Text typed right after the break goes on in the format the break reads as.
+            preview->setCaret(place.rights + 1);
+            QTest::keyClicks(preview, u"x"_s);
+            generate();
+            QVERIFY2(code() == place.typed, qPrintable(where + u", then x: "_s + escaped(code())));
+            preview->setFocus();
+        }
+    }
 }
 
 void TestBanner::readingRules_data()
@@ -459,7 +549,6 @@ void TestBanner::emptyFieldReadsExplicitBlack()
     for (ui::RichTextField *field : {m_form->RichEdit1, m_form->RichEdit2}) {
         QCOMPARE(field->length(), 0);
         QCOMPARE(selectionFormat(field).color, composition::kBlack);
-        QVERIFY(selectionFormat(field).color != composition::clWindowText);
         QVERIFY(selectionFormat(field).styles.empty());
     }
     // What is typed into a fresh preview carries the explicit black, so that the code starts with ~k.
@@ -655,8 +744,8 @@ void TestBanner::pressInPreviewSetsInsertPos()
     ui::RichTextField *field = m_form->RichEdit1;
     QTest::keyClicks(field, u"abc def"_s);
     field->setSelection(2, selectionLength);
-    m_form->InsertPos = -7;
-    const QPoint at = previewPointAt(5);
+    // Typing has left InsertPos at 0, where no press here would put it.
+    const QPoint at = caretPoint(field, 5);
     QTest::mousePress(field->viewport(), button, {}, at);
     QTest::mouseRelease(field->viewport(), button, {}, at);
     if (doubleClick) {

@@ -1,3 +1,4 @@
+#include "tests/ui/TestSupport.h"
 #include "ui/Banner.h"
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
@@ -7,7 +8,6 @@
 #include <QApplication>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -71,13 +71,7 @@ void HelpMenuTest::closingMainWindowEndsProgramWhileHelpIsOpen()
     QVERIFY(form1.helpWindow());
     QVERIFY(QTest::qWaitForWindowExposed(form1.helpWindow()));
 
-    // Qt reports the last window closing only from inside the application's own event loop, so run it here.
-    QTimer::singleShot(0, &form1, &QWidget::close);
-    QTimer stillRunning;
-    stillRunning.setSingleShot(true);
-    connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-    stillRunning.start(10'000);
-    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(testsupport::exitCodeAfterClosing(&form1), 0);
 }
 
 QTEST_MAIN(HelpMenuTest)

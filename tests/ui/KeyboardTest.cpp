@@ -68,16 +68,17 @@ private:
     ui::CharacterPalette *palette() const { return m_form->RichEdit3; }
     // The palette's lines as the field holds them, each with the position of its first character.
     std::vector<std::pair<int, std::string>> paletteLines() const;
-    int positionOf(unsigned char byte) const;
+    int positionOf(unsigned char byte) const { return testsupport::palettePosition(palette(), byte); }
     unsigned char markedByte() const;
-    QRect charBox(int position) const;
+    QRect charBox(int position) const { return testsupport::charBox(palette(), position); }
     void focusPalette();
     void press(const Keys &keys);
     // A banner to act on, the same each time: coloured, styled characters, an old code, a clipboard and the focus
     // on the given widget; a selection of two characters or the caret at the end.
     void startBanner(QWidget *focus, bool selection);
-    // Everything a key or a click could change.
-    QStringList bannerState() const;
+    // Everything a key or a click could change, then which character the buttons act on: a click on SCHWARZ, so
+    // each measurement begins with startBanner().
+    QStringList bannerState();
 };
 
 std::vector<std::pair<int, std::string>> TestKeyboard::paletteLines() const
@@ -94,29 +95,10 @@ std::vector<std::pair<int, std::string>> TestKeyboard::paletteLines() const
     return lines;
 }
 
-int TestKeyboard::positionOf(unsigned char byte) const
-{
-    for (const auto &[start, line] : paletteLines())
-        if (const auto column = line.find(char(byte)); column != std::string::npos)
-            return start + int(column);
-    return -1;
-}
-
 unsigned char TestKeyboard::markedByte() const
 {
     const int marked = palette()->markedCharacter();
     return marked < 0 ? 0 : palette()->formattedChars(marked, 1).front().ch;
-}
-
-// The box a character covers in the palette's viewport, from the caret places on either side of it.
-QRect TestKeyboard::charBox(int position) const
-{
-    QTextCursor cursor(palette()->document());
-    cursor.setPosition(position);
-    const QRect before = palette()->cursorRect(cursor);
-    cursor.setPosition(position + 1);
-    const QRect after = palette()->cursorRect(cursor);
-    return QRect(QPoint(before.left(), before.top()), QPoint(after.left() - 1, before.bottom()));
 }
 
 // The way a player gets there: Tab from the output field.
@@ -245,8 +227,7 @@ void TestKeyboard::chooseInsertsMarkedCharacter()
     // Red bold text with the caret inside it, where a press in the preview left it.
     ui::RichTextField *preview = m_form->RichEdit1;
     preview->insertFormatted(Chars{fc('x', composition::kRed, B), fc('y', composition::kRed, B)});
-    preview->setCaret(1);
-    m_form->InsertPos = 1;
+    pressAt(preview, 1);
     QGuiApplication::clipboard()->setText(u"keep"_s);
 
     focusPalette();
@@ -259,13 +240,13 @@ void TestKeyboard::chooseInsertsMarkedCharacter()
                                                     fc('B', composition::kBlack), fc('y', composition::kRed, B)}));
     QCOMPARE(preview->selectionStart(), 3);
     QCOMPARE(preview->selectionLength(), 0);
-    QCOMPARE(m_form->InsertPos, 3);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"keep"_s);
     QCOMPARE(QApplication::focusWidget(), palette());
     QCOMPARE(markedByte(), 'B');
-    // The buttons then act on the character just inserted.
+    // The buttons then act on the character just inserted, and on no other.
     QTest::mouseClick(m_form->BitBtn4, Qt::LeftButton);
-    QCOMPARE(describe(preview->formattedChars(2, 1)), describe({fc('B', composition::kBlue)}));
+    QCOMPARE(describe(allChars(preview)), describe({fc('x', composition::kRed, B), fc('A', composition::kBlack),
+                                                    fc('B', composition::kBlue), fc('y', composition::kRed, B)}));
 }
 
 void TestKeyboard::markShowsOnlyWithFocus()
@@ -297,12 +278,15 @@ void TestKeyboard::mousePickWhilePaletteHasFocus()
     const int a = positionOf('A');
     QTest::mouseClick(palette()->viewport(), Qt::LeftButton, {}, charBox(a).center());
     QCOMPARE(describe(allChars(m_form->RichEdit1)), describe({fc('A', composition::kBlack)}));
-    QCOMPARE(m_form->InsertPos, 1);
     QCOMPARE(QApplication::focusWidget(), palette());
     QCOMPARE(markedByte(), 'A');
+    QTest::mouseClick(m_form->BitBtn1, Qt::LeftButton);
     QTest::keyClick(palette(), Qt::Key_Left);
     QTest::keyClick(palette(), Qt::Key_Space);
-    QCOMPARE(m_form->RichEdit1->toPlainText(), u"AB"_s);
+    QTest::mouseClick(m_form->BitBtn4, Qt::LeftButton);
+    // Each button acted on the character picked just before it.
+    QCOMPARE(describe(allChars(m_form->RichEdit1)),
+             describe({fc('A', composition::kRed), fc('B', composition::kBlue)}));
 }
 
 void TestKeyboard::shortcutDoesWhatItsButtonDoes_data()
@@ -354,7 +338,8 @@ void TestKeyboard::startBanner(QWidget *focus, bool selection)
     // Italic and underlined characters, so that no button leaves them as they were.
     preview->insertFormatted(
         Chars{fc('a', composition::kRed, I), fc('b', composition::kBlue, U), fc('c', composition::kGreen, I | U)});
-    m_form->InsertPos = 2;
+    // A press after b makes it the buttons' character.
+    pressAt(preview, 2);
     if (selection)
         preview->setSelection(1, 2);
     else
@@ -366,15 +351,16 @@ void TestKeyboard::startBanner(QWidget *focus, bool selection)
     QTRY_COMPARE(QApplication::focusWidget(), focus);
 }
 
-QStringList TestKeyboard::bannerState() const
+QStringList TestKeyboard::bannerState()
 {
     const ui::RichTextField *preview = m_form->RichEdit1;
-    return {describe(allChars(preview)),
-            QString::number(m_form->InsertPos),
-            u"%1+%2"_s.arg(preview->selectionStart()).arg(preview->selectionLength()),
-            fromBytes(text1252(m_form->RichEdit2)),
-            QGuiApplication::clipboard()->text(),
-            m_form->Label2->isVisible() ? m_form->Label2->text() : QString()};
+    QStringList seen{describe(allChars(preview)),
+                     u"%1+%2"_s.arg(preview->selectionStart()).arg(preview->selectionLength()),
+                     fromBytes(text1252(m_form->RichEdit2)), QGuiApplication::clipboard()->text(),
+                     m_form->Label2->isVisible() ? m_form->Label2->text() : QString()};
+    // Last, a click on SCHWARZ shows which character the buttons act on from there.
+    QTest::mouseClick(m_form->BitBtn2, Qt::LeftButton);
+    return seen << describe(allChars(preview));
 }
 
 // The same start twice, once clicked and once by shortcut: both must leave the same everything.
@@ -391,6 +377,7 @@ void TestKeyboard::shortcutDoesWhatItsButtonDoes()
 
     startBanner(focusWidget, selection);
     const QStringList before = bannerState();
+    startBanner(focusWidget, selection);
     QTest::mouseClick(target, Qt::LeftButton);
     const QStringList clicked = bannerState();
     QVERIFY2(clicked != before, "the click changed nothing, so the comparison would prove nothing");
@@ -459,6 +446,7 @@ void TestKeyboard::undoAndRedoFromAnywhere()
 
     start();
     const QStringList before = bannerState();
+    start();
     if (redo)
         preview->redo();
     else
@@ -520,6 +508,7 @@ void TestKeyboard::enterPressesTheFocusedButton()
 
     startBanner(target, false);
     const QStringList before = bannerState();
+    startBanner(target, false);
     QTest::mouseClick(target, Qt::LeftButton);
     const QStringList clicked = bannerState();
     QVERIFY2(clicked != before, "the click changed nothing, so the comparison would prove nothing");
@@ -554,6 +543,7 @@ void TestKeyboard::decodeFromAnywhere()
 
     start();
     const QStringList before = bannerState();
+    start();
     m_form->BannercodeEinfuegen1->trigger();
     const QStringList decoded = bannerState();
     QVERIFY2(decoded != before, "decoding changed nothing, so the comparison would prove nothing");

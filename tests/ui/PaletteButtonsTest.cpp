@@ -34,19 +34,6 @@ enum Target
     Selected
 };
 
-// Where a palette byte sits in the palette field: its line's offset plus its column, a line break between lines.
-int palettePosition(unsigned char byte)
-{
-    int offset = 0;
-    for (const std::string &line : composition::paletteLines()) {
-        const auto column = line.find(char(byte));
-        if (column != std::string::npos)
-            return offset + int(column);
-        offset += int(line.size()) + 1;
-    }
-    return -1;
-}
-
 } // namespace
 
 class TestPaletteButtons : public FormTestBase
@@ -81,14 +68,18 @@ private slots:
     void styleTables_data();
     void styleTables();
     void typingAfterButtonTakesNewFormat();
+    void undoAndRedo();
 
 private:
     Chars previewChars() const { return allChars(m_form->RichEdit1); }
     QString code();
-    QRect charBox(int position) const;
-    QPoint pointIn(int position, qreal fraction) const;
+    QRect charBox(int position) const { return testsupport::charBox(m_form->RichEdit3, position); }
+    int palettePosition(unsigned char byte) const { return testsupport::palettePosition(m_form->RichEdit3, byte); }
     void pressPalette(QPoint at);
-    void pick(unsigned char byte, qreal fraction = 0.5) { pressPalette(pointIn(palettePosition(byte), fraction)); }
+    void pick(unsigned char byte, qreal fraction = 0.5)
+    {
+        pressPalette(pointIn(m_form->RichEdit3, palettePosition(byte), fraction));
+    }
     QPushButton *button(const QString &name) const { return m_form->findChild<QPushButton *>(name); }
     void click(const QString &name) { QTest::mouseClick(button(name), Qt::LeftButton); }
 };
@@ -97,25 +88,6 @@ QString TestPaletteButtons::code()
 {
     QTest::mouseClick(m_form->Button1, Qt::LeftButton);
     return fromBytes(text1252(m_form->RichEdit2));
-}
-
-// The box a character covers in the palette's viewport, from the caret places on either side of it.
-QRect TestPaletteButtons::charBox(int position) const
-{
-    QTextCursor cursor(m_form->RichEdit3->document());
-    cursor.setPosition(position);
-    const QRect before = m_form->RichEdit3->cursorRect(cursor);
-    cursor.setPosition(position + 1);
-    const QRect after = m_form->RichEdit3->cursorRect(cursor);
-    if (after.top() != before.top())
-        return {};
-    return QRect(QPoint(before.left(), before.top()), QPoint(after.left() - 1, before.bottom()));
-}
-
-QPoint TestPaletteButtons::pointIn(int position, qreal fraction) const
-{
-    const QRect box = charBox(position);
-    return {box.left() + int(fraction * box.width()), box.center().y()};
 }
 
 void TestPaletteButtons::pressPalette(QPoint at)
@@ -190,11 +162,13 @@ void TestPaletteButtons::pickInsertsPressedCharacter()
     ui::RichTextField *preview = m_form->RichEdit1;
     QCOMPARE(preview->selectionStart(), 1);
     QCOMPARE(preview->selectionLength(), 0);
-    QCOMPARE(m_form->InsertPos, 1);
     QTextCursor inserted(preview->document());
     inserted.setPosition(1);
     QCOMPARE(inserted.charFormat().font().family(), ui::timesNewRoman(15).family());
     QCOMPARE(inserted.charFormat().font().pixelSize(), 15);
+    // The buttons act on the character just picked.
+    click(u"BitBtn1"_s);
+    QCOMPARE(describe(previewChars()), describe({fc(char(byte), composition::kRed)}));
 }
 
 void TestPaletteButtons::pickGoesToCaret_data()
@@ -231,7 +205,11 @@ void TestPaletteButtons::pickGoesToCaret()
     QCOMPARE(describe(preview->formattedChars(caret - 1, 1)), describe({fc('A', composition::kBlack)}));
     QCOMPARE(preview->textCursor().position(), caret);
     QVERIFY(!preview->textCursor().hasSelection());
-    QCOMPARE(m_form->InsertPos, caret);
+    // ROT colours the A just picked and nothing else.
+    Chars expected = previewChars();
+    expected[std::size_t(caret - 1)].color = composition::kRed;
+    click(u"BitBtn1"_s);
+    QCOMPARE(describe(previewChars()), describe(expected));
 }
 
 void TestPaletteButtons::pressBesideCharactersInsertsNothing_data()
@@ -255,13 +233,15 @@ void TestPaletteButtons::pressBesideCharactersInsertsNothing()
     QVERIFY2(QRect(QPoint(), viewport).contains(at), "the press must still land in the palette");
 
     ui::RichTextField *preview = m_form->RichEdit1;
-    QTest::keyClicks(preview, u"ab"_s);
-    preview->setCaret(1);
-    m_form->InsertPos = 2;
+    pick('a');
+    pick('b');
+    QTest::keyClick(preview, Qt::Key_Left);
     pressPalette(at);
     QCOMPARE(preview->toPlainText(), u"ab"_s);
     QCOMPARE(preview->selectionStart(), 1);
-    QCOMPARE(m_form->InsertPos, 2);
+    // The press counted as no pick: the buttons still act on the b picked last.
+    click(u"BitBtn1"_s);
+    QCOMPARE(describe(previewChars()), describe({fc('a', composition::kBlack), fc('b', composition::kRed)}));
 }
 
 void TestPaletteButtons::pickKeepsClipboardAndFocus()
@@ -286,26 +266,32 @@ void TestPaletteButtons::pickKeepsClipboardAndFocus()
 
 void TestPaletteButtons::doubleClickPicksTwice()
 {
-    const QPoint at = pointIn(palettePosition('Q'), 0.5);
+    const QPoint at = pointIn(m_form->RichEdit3, palettePosition('Q'), 0.5);
     QWidget *viewport = m_form->RichEdit3->viewport();
     QTest::mousePress(viewport, Qt::LeftButton, {}, at);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
     QCOMPARE(m_form->RichEdit1->toPlainText(), u"QQ"_s);
-    QCOMPARE(m_form->InsertPos, 2);
+    // The second Q is the character just picked.
+    click(u"BitBtn1"_s);
+    QCOMPARE(describe(previewChars()), describe({fc('Q', composition::kBlack), fc('Q', composition::kRed)}));
 }
 
 void TestPaletteButtons::pickAtPreviewLimitInsertsNothing()
 {
     ui::RichTextField *preview = m_form->RichEdit1;
-    preview->insertFormatted(fillerChars(composition::kMaxPreviewChars));
+    preview->insertFormatted(fillerChars(composition::kMaxPreviewChars - 1));
     preview->setCaret(10);
-    m_form->InsertPos = 3;
     pick('A');
     QCOMPARE(preview->length(), int(composition::kMaxPreviewChars));
-    QVERIFY(!preview->toPlainText().contains(u'A'));
-    QCOMPARE(m_form->InsertPos, 3);
+    pick('B');
+    QCOMPARE(preview->length(), int(composition::kMaxPreviewChars));
+    QVERIFY(!preview->toPlainText().contains(u'B'));
+    // A pick that did not fit is no pick: the buttons still act on the A.
+    click(u"BitBtn1"_s);
+    QCOMPARE(describe(preview->formattedChars(9, 3)),
+             describe({fc('x', composition::kBlack), fc('A', composition::kRed), fc('x', composition::kBlack)}));
 }
 
 void TestPaletteButtons::buttonActsOnPickedCharacter_data()
@@ -340,7 +326,6 @@ void TestPaletteButtons::buttonFollowsPickAfterHome()
     QTest::keyClick(m_form->RichEdit1, Qt::Key_Home);
     pick('C');
     QCOMPARE(m_form->RichEdit1->toPlainText(), u"CAB"_s);
-    QCOMPARE(m_form->InsertPos, 1);
     click(u"BitBtn1"_s);
     QCOMPARE(code(), u"~rC~kAB"_s);
 }
@@ -352,9 +337,7 @@ void TestPaletteButtons::buttonActsBeforeAClickInsideASelection()
     QTest::keyClicks(preview, u"abcdefgh"_s);
     QTest::keyClick(preview, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(preview->selectionLength(), 8);
-    QTextCursor between(preview->document());
-    between.setPosition(4);
-    const QPoint at = preview->cursorRect(between).center();
+    const QPoint at = caretPoint(preview, 4);
 
     QTest::mousePress(preview->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(m_form->InsertPos, 4);
@@ -382,10 +365,8 @@ void TestPaletteButtons::buttonWithoutTargetChangesNothing()
         pick('A');
         pick('B');
         QTest::keyClick(preview, Qt::Key_Backspace);
-        QCOMPARE(m_form->InsertPos, 2);
     } else {
         QTest::keyClicks(preview, u"ab"_s);
-        QCOMPARE(m_form->InsertPos, 0);
     }
     const Chars before = previewChars();
     const int caret = preview->selectionStart();
@@ -419,10 +400,10 @@ void TestPaletteButtons::colourButtonOnSelection()
     QFETCH(bool, backward);
     ui::RichTextField *preview = m_form->RichEdit1;
     const Chars start{fc('a', composition::kBlue, B), fc('b', composition::kBlack, I), fc('c', composition::kGreen),
-                      fc('d', composition::kRed, U)};
-    preview->insertFormatted(start);
-    // The selection covers b and c; a picked character elsewhere must not get in the way.
-    m_form->InsertPos = 4;
+                      fc('d', composition::kBlack)};
+    preview->insertFormatted(Chars(start.begin(), start.begin() + 3));
+    // The selection covers b and c; the d picked just before must not get in the way.
+    pick('d');
     preview->setSelection(1, 2);
     if (backward) {
         QTextCursor cursor = preview->textCursor();
@@ -534,9 +515,10 @@ void TestPaletteButtons::styleTables()
     if (target == Selected) {
         preview->setSelection(1, 1);
     } else {
-        // As if A had just been picked: InsertPos is right after it.
-        m_form->InsertPos = 2;
-        preview->setCaret(target == Picked ? 2 : 3);
+        // A press right after A makes it the buttons' character, as a pick of it would.
+        pressAt(preview, 2);
+        if (target == PickedCaretMoved)
+            QTest::keyClick(preview, Qt::Key_Right);
     }
     for (const QString &name : buttons)
         click(name);
@@ -555,6 +537,34 @@ void TestPaletteButtons::typingAfterButtonTakesNewFormat()
     QTest::keyClicks(QApplication::focusWidget(), u"x"_s);
     QCOMPARE(describe(previewChars()), describe({fc('A', composition::kRed, B), fc('x', composition::kRed, B)}));
     QCOMPARE(code(), u"~r~BAx"_s);
+}
+
+// Each of the player's actions is one step back and forth: the typing, the pick, the colour and the style.
+void TestPaletteButtons::undoAndRedo()
+{
+    ui::RichTextField *preview = m_form->RichEdit1;
+    const TColor black = composition::kBlack, red = composition::kRed;
+    const std::vector<Chars> states{
+        {},
+        {fc('a', black), fc('b', black)},
+        {fc('a', black), fc('b', black), fc('C', black)},
+        {fc('a', black), fc('b', black), fc('C', red)},
+        {fc('a', black), fc('b', black), fc('C', red, B)},
+    };
+    QTest::keyClicks(preview, u"ab"_s);
+    pick('C');
+    click(u"BitBtn1"_s);
+    click(u"BitBtn5"_s);
+    QCOMPARE(describe(previewChars()), describe(states.back()));
+    for (std::size_t i = states.size() - 1; i > 0; --i) {
+        QTest::keySequence(preview, QKeySequence::Undo);
+        QCOMPARE(describe(previewChars()), describe(states[i - 1]));
+    }
+    for (std::size_t i = 1; i < states.size(); ++i) {
+        QTest::keySequence(preview, QKeySequence::Redo);
+        QCOMPARE(describe(previewChars()), describe(states[i]));
+    }
+    QCOMPARE(code(), u"~kab~r~BC"_s);
 }
 
 QTEST_MAIN(TestPaletteButtons)

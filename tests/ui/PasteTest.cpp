@@ -50,6 +50,7 @@ using composition::TColor;
 using composition::TFontStyles;
 using testsupport::allChars, testsupport::Chars, testsupport::fromBytes, testsupport::text1252;
 using testsupport::B, testsupport::I, testsupport::U, testsupport::S;
+using testsupport::htmlMime, testsupport::mimeAs, testsupport::paste, testsupport::plainMime, testsupport::rtfMime;
 
 namespace {
 
@@ -74,6 +75,22 @@ Chars runs(std::initializer_list<Run> list)
     return chars;
 }
 
+// Text as each form carries red bold; plain text carries no format and arrives black and regular.
+QByteArray redBold(const QString &form, const QByteArray &text)
+{
+    if (form == u"html"_s)
+        return "<p style=\"color:#800000\"><b>" + text + "</b></p>";
+    if (form == u"rtf"_s)
+        return R"({\rtf1{\colortbl;\red128\green0\blue0;}\cf1\b )" + text + "}";
+    return text;
+}
+
+FormattedChar redBoldChar(const QString &form, char c)
+{
+    return form == u"plain"_s ? FormattedChar{static_cast<unsigned char>(c), black, {}}
+                              : FormattedChar{static_cast<unsigned char>(c), red, TFontStyles(B)};
+}
+
 // Much of what is pasted here is about control characters, so a failure must show them.
 QString describe(const Chars &chars) { return testsupport::describe(chars, testsupport::Controls::Escaped); }
 
@@ -93,39 +110,11 @@ QByteArray readFixture(const QString &name)
     return file.readAll();
 }
 
-QMimeData *rtfMime(const QByteArray &rtf, const QString &format = u"text/rtf"_s)
-{
-    auto *mime = new QMimeData;
-    mime->setData(format, rtf);
-    return mime;
-}
-
-QMimeData *htmlMime(const QString &html)
-{
-    auto *mime = new QMimeData;
-    mime->setHtml(html);
-    return mime;
-}
-
-QMimeData *plainMime(const QString &text)
-{
-    auto *mime = new QMimeData;
-    mime->setText(text);
-    return mime;
-}
-
-// QTextEdit keeps insertFromMimeData protected; the clipboard and paste() are the way a user reaches it.
-void paste(ui::RichTextField *field, QMimeData *mime)
-{
-    QGuiApplication::clipboard()->setMimeData(mime);
-    field->paste();
-}
-
-// The events of another program's drag that ends over the field, in the middle unless a point is given.
-void drop(QTextEdit *field, QMimeData *mime, std::optional<QPoint> point = std::nullopt)
+// The events of another program's drag that ends over the field, at the viewport's centre unless told.
+void drop(QTextEdit *field, QMimeData *mime, std::optional<QPoint> where = std::nullopt)
 {
     const std::unique_ptr<QMimeData> owned(mime);
-    const QPoint at = point.value_or(field->viewport()->rect().center());
+    const QPoint at = where.value_or(field->viewport()->rect().center());
     QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(field->viewport(), &enter);
     QDragMoveEvent move(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
@@ -222,6 +211,7 @@ private slots:
     void everyWayInTakesEveryForm();
     void pastedColoursBecomeBannerColours_data();
     void pastedColoursBecomeBannerColours();
+    void dropIntoPreview();
 
     void resourcesAreNeverLoaded_data();
     void resourcesAreNeverLoaded();
@@ -251,6 +241,7 @@ private slots:
     void copyOffersAllForms();
     void copyRoundTrip_data();
     void copyRoundTrip();
+    void cutTakesFormatsAlong();
 
     void decodeAction();
     void decodeBannerCode_data();
@@ -258,6 +249,7 @@ private slots:
     void decodedCodeComesBackUnchanged_data();
     void decodedCodeComesBackUnchanged();
     void decodeStopsAtPreviewLimit();
+    void decodeReadsNoFurtherThanACodeCanReach();
     void ordinaryPasteOfACodeIsLiteral();
     void decodeFromContextMenu();
 
@@ -558,6 +550,32 @@ void TestPaste::pastedColoursBecomeBannerColours()
         m_form->Button1Click();
         QCOMPARE(fromBytes(text1252(m_form->RichEdit2)), code);
     }
+}
+
+// Dropped content goes where the pointer lets go of it, by the rules of a paste.
+void TestPaste::dropIntoPreview()
+{
+    ui::RichTextField *preview = m_form->RichEdit1;
+    preview->insertFormatted(runs({{u"xyz"_s, blue, I}}));
+    const auto pointAt = [preview](int position) { return testsupport::caretPoint(preview, position); };
+    drop(preview, htmlMime(u"<b style=\"color:#800000\">Q</b>"_s), pointAt(1));
+    QCOMPARE(describe(allChars(preview)), describe(runs({{u"x"_s, blue, I}, {u"Q"_s, red, B}, {u"yz"_s, blue, I}})));
+    QCOMPARE(preview->selectionStart(), 2);
+    QCOMPARE(preview->selectionLength(), 0);
+    m_form->Button1Click();
+    QCOMPARE(fromBytes(text1252(m_form->RichEdit2)), u"~b~Ix~r~B~IQ~b~B~Iyz"_s);
+
+    // Plain text, at the end: black and regular, whatever it lands beside.
+    drop(preview, plainMime(u"a\r\nb"_s), pointAt(4));
+    QCOMPARE(describe(allChars(preview)),
+             describe(runs({{u"x"_s, blue, I}, {u"Q"_s, red, B}, {u"yz"_s, blue, I}, {u"a\nb"_s}})));
+
+    // A drop into a full preview takes what fits and says so.
+    preview->setText1252(std::string(9998, 'a'));
+    drop(preview, plainMime(u"BCD"_s), pointAt(0));
+    QCOMPARE(preview->length(), 10000);
+    QCOMPARE(textOf(preview->formattedChars(0, 3)), u"BCa"_s);
+    QVERIFY(m_form->Label1->toolTip().contains(u"nicht übernommen"_s));
 }
 
 void TestPaste::resourcesAreNeverLoaded_data()
@@ -890,12 +908,7 @@ void TestPaste::pasteStopsAtPreviewLimit()
         preview->setCaret(preset);
     const int start = preview->selectionStart();
 
-    if (form == u"plain"_s)
-        paste(preview, plainMime(pasted));
-    else if (form == u"html"_s)
-        paste(preview, htmlMime(u"<p><b>"_s + pasted + u"</b></p>"_s));
-    else
-        paste(preview, rtfMime((u"{\\rtf1\\b "_s + pasted + u"}"_s).toLatin1()));
+    paste(preview, mimeAs(form, redBold(form, pasted.toLatin1())));
 
     QCOMPARE(preview->length(), std::min(10000, preset - selectionLength + int(pasted.size())));
     QCOMPARE(textOf(preview->formattedChars(start, taken)), pasted.left(taken));
@@ -917,15 +930,13 @@ void TestPaste::hugePasteIsCut()
 {
     QFETCH(QString, form);
     constexpr qsizetype size = 10 * 1024 * 1024;
-    if (form == u"plain"_s)
-        paste(m_form->RichEdit1, plainMime(QString(size, u'x')));
-    else if (form == u"html"_s)
-        paste(m_form->RichEdit1, htmlMime(u"<p style=\"color:#800000\">"_s + QString(size, u'x') + u"</p>"_s));
-    else
-        paste(m_form->RichEdit1, rtfMime("{\\rtf1 " + QByteArray(size, 'x') + "}"));
+    paste(m_form->RichEdit1, mimeAs(form, redBold(form, QByteArray(size, 'x'))));
 
+    // What is taken keeps its format, at the start as at the cut: the importer reads a huge paste in slices.
     QCOMPARE(m_form->RichEdit1->length(), 10000);
-    QCOMPARE(textOf(m_form->RichEdit1->formattedChars(9990, 20)), QString(10, u'x'));
+    const Chars tens(10, redBoldChar(form, 'x'));
+    QCOMPARE(describe(m_form->RichEdit1->formattedChars(0, 10)), describe(tens));
+    QCOMPARE(describe(m_form->RichEdit1->formattedChars(9990, 20)), describe(tens));
     QVERIFY(m_form->Label1->toolTip().contains(u"nicht übernommen"_s));
 }
 
@@ -1031,12 +1042,7 @@ void TestPaste::badInput()
     QFETCH(QByteArray, bytes);
     QFETCH(Chars, expected);
 
-    if (form == u"plain"_s)
-        paste(m_form->RichEdit1, plainMime(QString::fromUtf8(bytes)));
-    else if (form == u"html"_s)
-        paste(m_form->RichEdit1, htmlMime(QString::fromUtf8(bytes)));
-    else
-        paste(m_form->RichEdit1, rtfMime(bytes));
+    paste(m_form->RichEdit1, mimeAs(form, bytes));
     QCOMPARE(describe(allChars(m_form->RichEdit1)), describe(expected));
 }
 
@@ -1144,12 +1150,11 @@ void TestPaste::copyRoundTrip()
     QFETCH(QString, form);
 
     m_form->RichEdit1->insertFormatted(content);
+    QCOMPARE(describe(allChars(m_form->RichEdit1)), describe(content));
     if (length < 0)
         m_form->RichEdit1->selectAll();
     else
         m_form->RichEdit1->setSelection(start, length);
-    const Chars selected =
-        m_form->RichEdit1->formattedChars(m_form->RichEdit1->selectionStart(), m_form->RichEdit1->selectionLength());
     m_form->RichEdit1->copy();
     const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
     QVERIFY(copied);
@@ -1168,13 +1173,32 @@ void TestPaste::copyRoundTrip()
     TForm1 other;
     paste(other.RichEdit1, offered);
 
-    // Other colours arrive as the banner colours they look like.
-    Chars expected = selected;
+    // What was put in, with other colours arriving as the banner colours they look like.
+    Chars expected(content.begin() + start, length < 0 ? content.end() : content.begin() + start + length);
     for (FormattedChar &c : expected)
         c = form == u"plain"_s ? FormattedChar{c.ch, black, {}}
                                : FormattedChar{c.ch, composition::nearestBannerColour(c.color), c.styles};
     QCOMPARE(describe(allChars(other.RichEdit1)), describe(expected));
     verifyPreviewFont(other.RichEdit1);
+}
+
+// Ctrl+X takes the selection with its formats, and they come back with Ctrl+V.
+void TestPaste::cutTakesFormatsAlong()
+{
+    ui::RichTextField *preview = m_form->RichEdit1;
+    preview->insertFormatted(runs({{u"a"_s, red}, {u"b"_s, blue, B}, {u"c"_s, green, I | U}, {u"d"_s}}));
+    QTest::keyClick(preview, Qt::Key_Home);
+    QTest::keyClick(preview, Qt::Key_Right);
+    QTest::keyClick(preview, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(preview, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(preview, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(describe(allChars(preview)), describe(runs({{u"a"_s, red}, {u"d"_s}})));
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"bc"_s);
+
+    QTest::keyClick(preview, Qt::Key_End);
+    QTest::keyClick(preview, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(describe(allChars(preview)),
+             describe(runs({{u"a"_s, red}, {u"d"_s}, {u"b"_s, blue, B}, {u"c"_s, green, I | U}})));
 }
 
 void TestPaste::decodeFromClipboard(const QString &code)
@@ -1183,14 +1207,19 @@ void TestPaste::decodeFromClipboard(const QString &code)
     QTest::keyClick(m_form->RichEdit1, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
 }
 
+// Ctrl+Shift+V decodes into the preview wherever the focus is in the main window, and leaves the focus there.
 void TestPaste::decodeAction()
 {
-    auto *action = m_form->RichEdit1->findChild<QAction *>(u"BannercodeEinfuegen1"_s);
-    QVERIFY(action);
-    QCOMPARE(action, m_form->BannercodeEinfuegen1);
-    QCOMPARE(action->text(), u"Bannercode einfügen"_s);
-    QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-    QVERIFY(m_form->RichEdit1->actions().contains(action));
+    for (QWidget *where : std::initializer_list<QWidget *>{m_form->RichEdit2, m_form->Button1, m_form->RichEdit1}) {
+        m_form->RichEdit1->clear();
+        QGuiApplication::clipboard()->setText(u"~rA"_s);
+        where->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), where);
+        QTest::keyClick(where, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY2(describe(allChars(m_form->RichEdit1)) == describe(runs({{u"A"_s, red}})),
+                 qPrintable(where->objectName()));
+        QCOMPARE(QApplication::focusWidget(), where);
+    }
 }
 
 void TestPaste::decodeBannerCode_data()
@@ -1240,9 +1269,16 @@ void TestPaste::decodeBannerCode()
 
     QCOMPARE(describe(allChars(m_form->RichEdit1)), describe(expected));
     verifyPreviewFont(m_form->RichEdit1);
-    QCOMPARE(m_form->InsertPos, insertPos);
     QCOMPARE(m_form->RichEdit1->selectionStart(), insertPos);
     QCOMPARE(m_form->RichEdit1->selectionLength(), 0);
+    // The buttons act on the last character that came in, or on the one before the caret if none did: it turns
+    // black, or red where it was black.
+    Chars recoloured = expected;
+    FormattedChar &target = recoloured[std::size_t(insertPos - 1)];
+    const bool wasBlack = target.color == black;
+    QTest::mouseClick(wasBlack ? m_form->BitBtn1 : m_form->BitBtn2, Qt::LeftButton);
+    target.color = wasBlack ? red : black;
+    QCOMPARE(describe(allChars(m_form->RichEdit1)), describe(recoloured));
 }
 
 void TestPaste::decodedCodeComesBackUnchanged_data()
@@ -1271,8 +1307,21 @@ void TestPaste::decodeStopsAtPreviewLimit()
 
     QCOMPARE(m_form->RichEdit1->length(), 10000);
     QCOMPARE(describe(m_form->RichEdit1->formattedChars(9997, 3)), describe(runs({{u"a"_s}, {u"AB"_s, red}})));
-    QCOMPARE(m_form->InsertPos, 10000);
     QVERIFY(m_form->Label1->toolTip().contains(u"nicht übernommen"_s));
+    // The buttons act on the last character that came in.
+    QTest::mouseClick(m_form->BitBtn4, Qt::LeftButton);
+    QCOMPARE(describe(m_form->RichEdit1->formattedChars(9997, 3)),
+             describe(runs({{u"a"_s}, {u"A"_s, red}, {u"B"_s, blue}})));
+}
+
+// A clipboard far longer than any banner's code is read only as far as a code that fills the preview could reach,
+// so a huge one cannot stall the window; what lies beyond that never arrives.
+void TestPaste::decodeReadsNoFurtherThanACodeCanReach()
+{
+    decodeFromClipboard(u"~rA"_s + u"~k"_s.repeated(2'000'000) + u"~bZ"_s);
+    const Chars decoded = allChars(m_form->RichEdit1);
+    QVERIFY2(!decoded.empty() && decoded.front() == runs({{u"A"_s, red}}).front(), qPrintable(describe(decoded)));
+    QVERIFY2(!textOf(decoded).contains(u'Z'), qPrintable(describe(decoded)));
 }
 
 void TestPaste::ordinaryPasteOfACodeIsLiteral()

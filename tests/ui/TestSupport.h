@@ -6,10 +6,19 @@
 #include "tests/composition/TextTestSupport.h"
 #include "ui/RichTextField.h"
 
+#include <QApplication>
+#include <QByteArray>
 #include <QChar>
+#include <QClipboard>
 #include <QMetaType>
+#include <QMimeData>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTest>
+#include <QTextCursor>
+#include <QTimer>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -82,6 +91,105 @@ inline Chars fillerChars(std::size_t count)
     for (std::size_t i = 0; i < count; ++i)
         filler.push_back(fc(i % 50 == 49 ? char(composition::kLineBreak) : 'x', composition::kBlack));
     return filler;
+}
+
+inline QMimeData *rtfMime(const QByteArray &rtf, const QString &format = QStringLiteral("text/rtf"))
+{
+    auto *mime = new QMimeData;
+    mime->setData(format, rtf);
+    return mime;
+}
+
+inline QMimeData *htmlMime(const QString &html)
+{
+    auto *mime = new QMimeData;
+    mime->setHtml(html);
+    return mime;
+}
+
+inline QMimeData *plainMime(const QString &text)
+{
+    auto *mime = new QMimeData;
+    mime->setText(text);
+    return mime;
+}
+
+// Content offered in one form only: "plain" or "html" (content in UTF-8), or "rtf".
+inline QMimeData *mimeAs(const QString &form, const QByteArray &content)
+{
+    if (form == QLatin1String("plain"))
+        return plainMime(QString::fromUtf8(content));
+    if (form == QLatin1String("html"))
+        return htmlMime(QString::fromUtf8(content));
+    if (form == QLatin1String("rtf"))
+        return rtfMime(content);
+    qFatal("no such form: %s", qPrintable(form));
+}
+
+// QTextEdit keeps insertFromMimeData protected; the clipboard and paste() are the way a user reaches it.
+inline void paste(ui::RichTextField *field, QMimeData *mime)
+{
+    QGuiApplication::clipboard()->setMimeData(mime);
+    field->paste();
+}
+
+// The middle of the caret place before the character at position, in the field's viewport: where a press puts the
+// caret there.
+inline QPoint caretPoint(const QTextEdit *field, int position)
+{
+    QTextCursor cursor(field->document());
+    cursor.setPosition(position);
+    return field->cursorRect(cursor).center();
+}
+
+// A left click in the field that puts the caret before the character at position.
+inline void pressAt(QTextEdit *field, int position)
+{
+    QTest::mouseClick(field->viewport(), Qt::LeftButton, {}, caretPoint(field, position));
+}
+
+// Where a byte sits in the palette, as the field holds it; -1 where it holds none.
+inline int palettePosition(const ui::RichTextField *palette, unsigned char byte)
+{
+    const Chars chars = allChars(palette);
+    for (std::size_t i = 0; i < chars.size(); ++i)
+        if (chars[i].ch == byte && byte != composition::kLineBreak)
+            return int(i);
+    return -1;
+}
+
+// The box a character covers in the field's viewport, from the caret places on either side of it; empty where the
+// place after it is on another line.
+inline QRect charBox(const QTextEdit *field, int position)
+{
+    QTextCursor cursor(field->document());
+    cursor.setPosition(position);
+    const QRect before = field->cursorRect(cursor);
+    cursor.setPosition(position + 1);
+    const QRect after = field->cursorRect(cursor);
+    if (after.top() != before.top())
+        return {};
+    return QRect(QPoint(before.left(), before.top()), QPoint(after.left() - 1, before.bottom()));
+}
+
+// A point inside a character's box, fraction of the way from its left edge, halfway down.
+inline QPoint pointIn(const QTextEdit *field, int position, qreal fraction)
+{
+    const QRect box = charBox(field, position);
+    return {box.left() + int(fraction * box.width()), box.center().y()};
+}
+
+// Closes the main window from inside the application's event loop, where alone Qt reports the last window closing,
+// and returns the loop's exit code: 0 once it has ended because the main window closed, 1 if it still ran after ten
+// seconds.
+inline int exitCodeAfterClosing(QWidget *mainWindow)
+{
+    QTimer::singleShot(0, mainWindow, &QWidget::close);
+    QTimer stillRunning;
+    stillRunning.setSingleShot(true);
+    QObject::connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    stillRunning.start(10'000);
+    return QApplication::exec();
 }
 
 } // namespace testsupport

@@ -1,5 +1,6 @@
 #include "ui/Unit2.h"
 
+#include "tests/ui/TestSupport.h"
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
 #include "ui/TitlePicture.h"
@@ -11,7 +12,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QTimer>
+#include <QTextLayout>
 #include <algorithm>
 #include <memory>
 
@@ -166,8 +167,6 @@ void Unit2Test::windowProperties()
     QVERIFY(form.isWindow());
     QCOMPARE(form.windowType(), Qt::Window);
     QVERIFY(!form.windowIcon().isNull());
-    QVERIFY(!form.testAttribute(Qt::WA_QuitOnClose));
-    QVERIFY(!form.testAttribute(Qt::WA_DeleteOnClose));
     QCOMPARE(form.font().pixelSize(), 11);
     QCOMPARE(form.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
 
@@ -177,8 +176,6 @@ void Unit2Test::windowProperties()
     QCOMPARE(field.font().family(), ui::timesNewRoman(15).family());
     QVERIFY(!field.font().bold());
     QVERIFY(!field.font().italic());
-    QCOMPARE(field.lineWrapMode(), QTextEdit::WidgetWidth);
-    QVERIFY(field.wordWrapMode() != QTextOption::NoWrap);
 
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -199,7 +196,11 @@ void Unit2Test::fieldFollowsWindowAndScrollsWhenTextIsLonger()
     form.resize(420, 250);
     QTRY_COMPARE(form.RichEdit1->geometry(), form.rect());
     QVERIFY(vertical.isVisible());
+    // A line longer than the narrower window wraps at its edge instead of running out of sight.
     QVERIFY(!form.RichEdit1->horizontalScrollBar()->isVisible());
+    const QTextLayout *longest = form.RichEdit1->document()->findBlockByNumber(32 - 1).layout();
+    QVERIFY2(longest->lineCount() > 1, qPrintable(QString::number(longest->lineCount())));
+    QVERIFY(longest->boundingRect().width() <= form.RichEdit1->viewport()->width());
 
     form.RichEdit1->setPlainText(u"Skrivolant"_s);
     QTRY_VERIFY(!vertical.isVisible());
@@ -245,13 +246,7 @@ void Unit2Test::closingMainWindowEndsProgramWhileHelpIsOpen()
     QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 
-    // Qt reports the last window closing only from inside the application's own event loop, so run it here.
-    QTimer::singleShot(0, &mainWindow, &QWidget::close);
-    QTimer stillRunning;
-    stillRunning.setSingleShot(true);
-    connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-    stillRunning.start(10'000);
-    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(testsupport::exitCodeAfterClosing(&mainWindow), 0);
 }
 
 QTEST_MAIN(Unit2Test)
