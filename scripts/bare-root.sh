@@ -21,7 +21,8 @@ bash "$here/scripts/setup.sh" bare-root
 suite=bookworm
 arch=$(dpkg --print-architecture)
 cache=${SKRIVOLANT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/skrivolant}
-mkdir -p "$cache/bare-root/archives/partial"
+archives="$cache/bare-root/archives"
+mkdir -p "$archives"
 tarball="$cache/bare-root/debian-$suite-minbase-$arch.tar"
 
 # The first Debian mirror of this machine's sources that serves the suite (deb822 or one-line format).
@@ -69,6 +70,9 @@ cleanup() {
     for pid in $(ls /proc | grep -E '^[0-9]+$'); do
         if [ "/proc/$pid/root" -ef "$root" ]; then kill -KILL "$pid" 2>/dev/null || true; fi
     done
+    # What apt downloaded stays for the next run.
+    cp -ln "$root"/var/cache/apt/archives/*.deb "$archives/" 2>/dev/null ||
+        cp -n "$root"/var/cache/apt/archives/*.deb "$archives/" 2>/dev/null || true
     local i
     for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
         umount "${mounts[i]}" 2>/dev/null || umount -l "${mounts[i]}" 2>/dev/null || true
@@ -99,7 +103,6 @@ mount_into --bind /dev "$root/dev"
 mount_into -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
 mount_into -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
 mount_into -t tmpfs -o mode=1777 tmpfs "$root/tmp"
-mount_into --bind "$cache/bare-root/archives" "$root/var/cache/apt/archives"
 mount_into --bind "$cache" "$root/root/.cache/skrivolant"
 
 # The machine's own Debian sources, so that the root gets the same package versions (security updates included).
@@ -108,7 +111,9 @@ for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.sources /etc/apt/source
     [ -f "$f" ] && grep -q 'debian' "$f" && cp "$f" "$root/etc/apt/sources.list.d/host-$(basename "$f" | sed 's/^sources\.list$/sources.list.list/')"
 done
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
-# Downloaded packages stay in the shared archive folder for the next run.
+# The packages earlier runs downloaded, linked in rather than shared, so that two roots never wait on one apt lock.
+cp -l "$archives"/*.deb "$root/var/cache/apt/archives/" 2>/dev/null ||
+    cp "$archives"/*.deb "$root/var/cache/apt/archives/" 2>/dev/null || true
 echo 'APT::Keep-Downloaded-Packages "true";' >"$root/etc/apt/apt.conf.d/10keep-downloads"
 rm -f "$root/etc/apt/apt.conf.d/docker-clean"
 
