@@ -118,8 +118,14 @@ echo 'APT::Keep-Downloaded-Packages "true";' >"$root/etc/apt/apt.conf.d/10keep-d
 rm -f "$root/etc/apt/apt.conf.d/docker-clean"
 
 # The working tree as git sees it: tracked files and untracked ones that are not ignored, without any build folder.
+# A tree that is no checkout (a bare root's own copy, when the test command runs in one) goes whole but for its
+# build folders.
 mkdir "$root/skrivolant"
-(cd "$here" && git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf -) | tar -C "$root/skrivolant" -xf -
+if command -v git >/dev/null && git -C "$here" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    (cd "$here" && git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf -)
+else
+    tar -C "$here" --exclude='./build*' --exclude=./dist -cf - .
+fi | tar -C "$root/skrivolant" -xf -
 # The shared examples and fixtures beside the checkout, where the tree finds them.
 [ -d "$here/../shared" ] && cp -r "$here/../shared" "$root/shared"
 
