@@ -1,5 +1,7 @@
 #include "composition/HtmlBound.h"
 
+#include "composition/PlainText.h"
+
 #include <algorithm>
 #include <initializer_list>
 #include <vector>
@@ -12,7 +14,7 @@ namespace {
 bool isSpace(char16_t c)
 {
     return (c >= 9 && c <= 13) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+           c == kLineSeparator || c == kParagraphSeparator || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 bool isOneOf(std::u16string_view name, std::initializer_list<std::u16string_view> names)
@@ -45,14 +47,14 @@ public:
     BoundedHtml run()
     {
         std::size_t i = 0;
-        while (i < m_in.size() && !m_cut)
+        while (i < m_in.size() && !m_truncated)
             i = m_in[i] == u'<' ? tag(i) : text(i);
         flush(std::min(i, m_in.size()));
-        return {std::move(m_out), m_cut};
+        return {std::move(m_out), m_truncated};
     }
 
 private:
-    // Characters past the limit that are still taken, so that what the cut does to the text near it (a word cut
+    // Characters past the limit that are still taken, so that what truncating does to the text near it (a word split
     // in two, a space the next tag would have dropped) lies beyond the characters that are kept.
     static constexpr std::size_t kMargin = 64;
 
@@ -63,7 +65,7 @@ private:
 
     std::size_t eatSpace(std::size_t j) const
     {
-        while (j < m_in.size() && isSpace(m_in[j]) && m_in[j] != 0x2029)
+        while (j < m_in.size() && isSpace(m_in[j]) && m_in[j] != kParagraphSeparator)
             ++j;
         return j;
     }
@@ -188,10 +190,10 @@ private:
         m_copyFrom = to;
     }
 
-    std::size_t cutAt(std::size_t at)
+    std::size_t truncateAt(std::size_t at)
     {
         flush(at);
-        m_cut = true;
+        m_truncated = true;
         return at;
     }
 
@@ -263,13 +265,13 @@ private:
                 end = m_in.find(u'>', j);
                 end = end == std::u16string_view::npos ? n : end + 1;
             }
-            return within(i, end) ? end : cutAt(i);
+            return within(i, end) ? end : truncateAt(i);
         }
         if (j < n && m_in[j] == u'/') {
             std::u16string name;
             const std::size_t end = closeTagEnd(j, name);
             if (++m_tags > kMaxHtmlTags || !within(i, end))
-                return cutAt(i);
+                return truncateAt(i);
             for (std::size_t k = m_open.size(); k > 0; --k) {
                 if (m_open[k - 1].name == name) {
                     popAbove(k - 1);
@@ -290,21 +292,21 @@ private:
             }
         }
         if (++m_tags > kMaxHtmlTags)
-            return cutAt(i);
+            return truncateAt(i);
         if (name == u"img") {
             // The object replacement character is what the toolkit makes of an image, and no banner character.
             if (!within(i, i + 1))
-                return cutAt(i);
+                return truncateAt(i);
             drop(i, end);
             m_out += u'\uFFFC';
             return end;
         }
         if (!within(i, end))
-            return cutAt(i);
+            return truncateAt(i);
         closeImplied(name);
         if (!isVoid(name) && !selfClosed) {
             if (m_open.size() >= kMaxHtmlDepth)
-                return cutAt(i);
+                return truncateAt(i);
             if (isHidden(name))
                 ++m_hidden;
             if (name == u"style")
@@ -325,13 +327,13 @@ private:
             const std::size_t kept = std::min(room, next - i);
             m_styleUnits += kept;
             if (!within(i, i + kept))
-                return cutAt(i);
+                return truncateAt(i);
             drop(i + kept, next);
             return next;
         }
         while (i < n && m_in[i] != u'<') {
             if (!within(i, i + 1))
-                return cutAt(i);
+                return truncateAt(i);
             const char16_t c = m_in[i];
             std::size_t end = i + 1;
             if (c == u'&') {
@@ -350,7 +352,7 @@ private:
                 continue;
             }
             if (m_hidden == 0 && ++m_chars > m_maxChars)
-                return cutAt(i);
+                return truncateAt(i);
             i = end;
         }
         return i;
@@ -366,7 +368,7 @@ private:
     std::size_t m_hidden = 0;
     std::size_t m_styles = 0;
     std::vector<Open> m_open;
-    bool m_cut = false;
+    bool m_truncated = false;
 };
 
 } // namespace

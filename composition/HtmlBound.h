@@ -16,11 +16,11 @@ namespace composition {
 // (plus a small margin) characters of text that surely show, more than kMaxHtmlTags tags, an element nested deeper
 // than kMaxHtmlDepth, more than kMaxHtmlUnits UTF-16 code units; beyond kMaxStyleSheetUnits, style sheet text is
 // left out. The HTML is read the way the toolkit's own parser reads it (every '<' opens a tag, quoted attribute
-// values, comments), so that the cut falls between the same tags it sees. The work is linear in the input.
+// values, comments), so that it ends between the same tags it sees. The work is linear in the input.
 struct BoundedHtml
 {
     std::u16string html;
-    bool cut = false; // part of the input was not handed on
+    bool truncated = false; // part of the input was not handed on
 };
 
 BoundedHtml boundHtml(std::u16string_view html, std::size_t maxChars);

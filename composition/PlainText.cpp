@@ -6,8 +6,6 @@ namespace composition {
 
 namespace {
 
-constexpr char32_t kLineSeparator = 0x2028;
-constexpr char32_t kParagraphSeparator = 0x2029;
 constexpr char32_t kObjectReplacement = 0xFFFC;
 
 constexpr char32_t codePointOf(char byte) { return static_cast<unsigned char>(byte); }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace composition {
@@ -59,5 +60,19 @@ private:
     std::vector<Waiting> m_waiting;
     bool m_waitingOverflow = false;
 };
+
+// Calls f with each longest run of characters of one colour and one set of styles, in order: the unit a format is
+// written or set in.
+template <typename F> void forEachFormatRun(std::span<const FormattedChar> chars, F &&f)
+{
+    std::size_t start = 0;
+    while (start < chars.size()) {
+        std::size_t end = start + 1;
+        while (end < chars.size() && chars[end].color == chars[start].color && chars[end].styles == chars[start].styles)
+            ++end;
+        f(chars.subspan(start, end - start));
+        start = end;
+    }
+}
 
 } // namespace composition

@@ -120,7 +120,7 @@ RichText readHtml(const QString &html, std::size_t maxChars)
     const composition::BoundedHtml bounded =
         composition::boundHtml(std::u16string_view(view.utf16(), std::size_t(view.size())), maxChars);
     RichText text = importHtml(QString::fromUtf16(bounded.html.data(), qsizetype(bounded.html.size())), maxChars);
-    text.truncated = text.truncated || bounded.cut;
+    text.truncated = text.truncated || bounded.truncated;
     return text;
 }
 

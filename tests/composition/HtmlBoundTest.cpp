@@ -85,7 +85,7 @@ TEST(HtmlBound, WhatCanBecomeTextGoesOnAsItIs)
         SCOPED_TRACE(c.what);
         const BoundedHtml bounded = boundHtml(ascii(c.html), kMaxPreviewChars);
         EXPECT_EQ(narrow(bounded.html), c.expected);
-        EXPECT_FALSE(bounded.cut);
+        EXPECT_FALSE(bounded.truncated);
     }
 }
 
@@ -101,7 +101,7 @@ TEST(HtmlBound, OfficeFilesGoOnUnchanged)
         const std::u16string html(bytes.begin(), bytes.end());
         const BoundedHtml bounded = boundHtml(html, kMaxPreviewChars);
         EXPECT_EQ(bounded.html, html);
-        EXPECT_FALSE(bounded.cut);
+        EXPECT_FALSE(bounded.truncated);
     }
 }
 
@@ -114,7 +114,7 @@ TEST(HtmlBound, EachLimitCutsAtItsPlace)
     {
         const char *what;
         std::u16string html;
-        bool cut;
+        bool truncated;
         std::size_t shown;   // characters outside tags in what goes on, or SIZE_MAX to leave unchecked
         std::size_t maxTags; // '<' in what goes on at most
     };
@@ -152,13 +152,13 @@ TEST(HtmlBound, EachLimitCutsAtItsPlace)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const BoundedHtml bounded = boundHtml(c.html, maxChars);
-        EXPECT_EQ(bounded.cut, c.cut);
+        EXPECT_EQ(bounded.truncated, c.truncated);
         EXPECT_LE(bounded.html.size(), kMaxHtmlUnits);
         if (c.shown != SIZE_MAX) {
             EXPECT_EQ(shownChars(bounded.html), c.shown);
         }
         EXPECT_LE(count(bounded.html, u"<"), c.maxTags);
-        if (!c.cut) {
+        if (!c.truncated) {
             EXPECT_EQ(count(bounded.html, u"<") + count(bounded.html, u"\uFFFC"),
                       count(c.html, u"<") - 2 * count(c.html, u"<td></td>"));
         }
@@ -169,7 +169,7 @@ TEST(HtmlBound, StyleSheetTextPastItsLimitIsLeftOut)
 {
     const std::u16string sheet = repeated(u"p{color:#800000}", kMaxStyleSheetUnits / 16 + 100);
     const BoundedHtml bounded = boundHtml(u"<style>" + sheet + u"</style><style>b{}</style><p>x</p>", kMaxPreviewChars);
-    EXPECT_FALSE(bounded.cut);
+    EXPECT_FALSE(bounded.truncated);
     EXPECT_EQ(bounded.html, u"<style>" + sheet.substr(0, kMaxStyleSheetUnits) + u"</style><style></style><p>x</p>");
 }
 
@@ -198,7 +198,7 @@ TEST(HtmlBound, HostileShapesHandOnLittle)
         std::u16string html = shape.unit.front() == u' ' ? u"<span" : u"";
         html += repeated(shape.unit, kBytes / shape.unit.size());
         const BoundedHtml bounded = boundHtml(html, kMaxPreviewChars);
-        EXPECT_TRUE(bounded.cut);
+        EXPECT_TRUE(bounded.truncated);
         EXPECT_LE(bounded.html.size(), kMaxHtmlUnits);
         // Comments are no elements: the importer skips them in one search.
         EXPECT_LE(count(bounded.html, u"<") - count(bounded.html, u"<!--") + count(bounded.html, u"\uFFFC"),
