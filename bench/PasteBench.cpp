@@ -1,6 +1,6 @@
 #include "composition/Types.h"
 #include "ui/Banner.h"
-#include "ui/Paste.h"
+#include "ui/Clipboard.h"
 #include "ui/RichTextField.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -229,7 +229,7 @@ void pasteIntoPreview(benchmark::State &state, const QMimeData &mime, bool laidO
         QApplication::processEvents();
         state.ResumeTiming();
 
-        const composition::RichText pasted = ui::readPasted(mime, composition::kMaxPreviewChars);
+        const ui::Pasted pasted = ui::readPasted(mime, composition::kMaxPreviewChars);
         form->RichEdit1->insertFormatted(pasted.chars);
         if (laidOut)
             layOut(*form->RichEdit1);

@@ -4,10 +4,12 @@
 #include "composition/ButtonTarget.h"
 #include "composition/StyleTables.h"
 #include "ui/CharacterPalette.h"
+#include "ui/Artwork.h"
+#include "ui/Clipboard.h"
 #include "ui/Fonts.h"
-#include "ui/Paste.h"
+#include "ui/FormatMapping.h"
+#include "ui/Keys.h"
 #include "ui/RichTextField.h"
-#include "ui/TitlePicture.h"
 #include "ui/Unit2.h"
 
 #include <QAction>
@@ -70,8 +72,7 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
-            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || !ui::pressedAlone(*key))
             return false;
         static_cast<QAbstractButton *>(watched)->click();
         return true;
@@ -178,9 +179,7 @@ void TForm1::setupColourAndStyleButtons()
         button->setObjectName(b.objectName);
         button->setGeometry(b.geometry);
         QFont font = ui::msSansSerif(b.fontHeight);
-        font.setBold(b.fontStyles.has(composition::fsBold));
-        font.setItalic(b.fontStyles.has(composition::fsItalic));
-        font.setUnderline(b.fontStyles.has(composition::fsUnderline));
+        ui::setStyles(font, b.fontStyles);
         button->setFont(font);
         setPaletteColor(button, QPalette::ButtonText, b.captionColor);
         // A click leaves the keyboard focus in the preview, so the player can go on typing; Tab still reaches it.
@@ -272,17 +271,17 @@ void TForm1::setupWiring()
 {
     connect(RichEdit1, &ui::RichTextField::mouseDown, this, &TForm1::RichEdit1MouseDown);
     connect(RichEdit1, &ui::RichTextField::dropped, this, [this] { InsertPos = RichEdit1->selectionStart(); });
-    // The note that something was left out stays until the text changes again: a cut insertion reports itself
-    // after its change.
+    // The note that something was left out stays until the text changes again: a truncated insertion reports
+    // itself after its change.
     connect(RichEdit1, &QTextEdit::textChanged, this, [this] {
-        m_inputCut = false;
+        m_truncation.reset();
         RichEdit1Change();
     });
-    connect(RichEdit1, &ui::RichTextField::limitReached, this, [this] {
-        m_inputCut = true;
+    connect(RichEdit1, &ui::RichTextField::truncated, this, [this](ui::Truncation why) {
+        m_truncation = why;
         RichEdit1Change();
     });
-    connect(RichEdit3, &ui::RichTextField::mouseDown, this, &TForm1::RichEdit3MouseDown);
+    connect(RichEdit3, &ui::CharacterPalette::mouseDown, this, &TForm1::RichEdit3MouseDown);
     connect(RichEdit3, &ui::CharacterPalette::characterChosen, this, &TForm1::pickPaletteCharacter);
     connect(Hilfe1, &QAction::triggered, this, &TForm1::Hilfe1Click);
     connect(BannercodeEinfuegen1, &QAction::triggered, this, &TForm1::BannercodeEinfuegen1Click);
@@ -333,11 +332,10 @@ void TForm1::RichEdit1Change()
     setPaletteColor(Label1, QPalette::WindowText, over ? kCounterOverLimit : kFieldBackground);
     QString tip =
         u"Nur die ersten %1 Zeichen der Vorschau kommen in den Bannercode."_s.arg(composition::kMaxBannerChars);
-    // A paste is cut where the preview is full, or where pasted HTML goes past what is read of it.
-    if (m_inputCut && length >= RichEdit1->maxLength())
+    if (m_truncation == ui::Truncation::FieldFull)
         tip += u"\nDie Vorschau fasst höchstens %1 Zeichen; der Rest wurde nicht übernommen."_s.arg(
             QLocale(QLocale::German).toString(RichEdit1->maxLength()));
-    else if (m_inputCut)
+    else if (m_truncation == ui::Truncation::HtmlBounded)
         tip += u"\nVom Eingefügten kam nur der Anfang in die Vorschau; der Rest wurde nicht übernommen."_s;
     Label1->setToolTip(tip);
 }

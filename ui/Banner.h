@@ -3,10 +3,12 @@
 // The main window TForm1: its controls, how they are wired, and the handlers that hold the program's behaviour.
 
 #include "composition/Types.h"
+#include "ui/Clipboard.h"
 
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -94,8 +96,8 @@ private:
     QObject *m_enterClicks;
     // A window of its own, not a child: a child window would stay above the main window.
     std::unique_ptr<TForm2> m_helpWindow;
-    // Input was left out (typed, pasted, dropped, picked or decoded) because the preview was full or pasted HTML
-    // went past what is read of it, until the text changes again.
-    bool m_inputCut = false;
+    // Why input (typed, pasted, dropped, picked or decoded) was last truncated: the preview was full, or pasted
+    // HTML went past what is read of it; until the text changes again.
+    std::optional<ui::Truncation> m_truncation;
     QTimer *m_copyNoteTimer;
 };

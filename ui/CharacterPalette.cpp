@@ -2,13 +2,17 @@
 
 #include "composition/Palette.h"
 #include "composition/PlainText.h"
-#include "ui/CharFormat.h"
+#include "ui/FieldDocument.h"
+#include "ui/FieldText.h"
 #include "ui/Fonts.h"
+#include "ui/Keys.h"
+#include "ui/RichTextField.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -30,6 +34,16 @@ const QColor kInvisibleCharBox(166, 132, 92);
 const QColor kMarkFrame(96, 32, 0);
 constexpr qreal kMinBoxWidth = 10;
 constexpr int kBoxedCharacterObject = QTextFormat::UserObject + 1;
+// A boxed character's format holds the character it stands for under this property.
+constexpr int kStandsForCharacter = QTextFormat::UserProperty + 1;
+
+// A boxed character reads as the character it stands for.
+QChar readBoxed(QChar c, const QTextCharFormat &format)
+{
+    return c == QChar::ObjectReplacementCharacter && format.hasProperty(kStandsForCharacter)
+               ? QChar(format.intProperty(kStandsForCharacter))
+               : c;
+}
 
 } // namespace
 
@@ -52,7 +66,7 @@ public:
     {
         const QTextCharFormat charFormat = format.toCharFormat();
         painter->fillRect(rect.adjusted(1, rect.height() * 0.25, -1, 0), kInvisibleCharBox);
-        if (charFormat.intProperty(RichTextField::kStandsForCharacter) == 0xAD) {
+        if (charFormat.intProperty(kStandsForCharacter) == 0xAD) {
             // The soft hyphen looks like the hyphen it becomes at a line's end.
             painter->setFont(charFormat.font());
             painter->setPen(charFormat.foreground().color());
@@ -62,10 +76,13 @@ public:
 };
 
 CharacterPalette::CharacterPalette(QWidget *parent)
-    : RichTextField(parent)
+    : QTextEdit(parent)
+    , m_format(fieldFormat(timesNewRoman(25), composition::kBlack))
     , m_boxedCharacters(new BoxedCharacterHandler(this))
 {
-    setDefaultFormat(timesNewRoman(25), composition::kBlack);
+    setUpFieldLook(*this);
+    setFont(timesNewRoman(25));
+    document()->setDefaultFont(font());
     setReadOnly(true);
     // The palette does its own hit test; letting the field select on a press would put the picked character into
     // the X11 primary selection, which belongs to the player.
@@ -82,9 +99,37 @@ CharacterPalette::CharacterPalette(QWidget *parent)
             composition::appendPlainChar(text, composition::kLineBreak);
         text += line;
     }
-    setText1252(text);
+    ui::setText1252(*document(), text, m_format);
     // The soft hyphen and the delete character draw as nothing or as a hairline, yet they are banner characters too.
     boxInvisibleCharacters({0xAD, 0x7F});
+}
+
+int CharacterPalette::length() const { return documentLength(*document()); }
+
+std::vector<composition::FormattedChar> CharacterPalette::formattedChars(int from, int count) const
+{
+    return ui::formattedChars(*document(), from, count, m_format, readBoxed);
+}
+
+int CharacterPalette::selectionStart() const { return textCursor().selectionStart(); }
+
+int CharacterPalette::selectionLength() const { return textCursor().selectionEnd() - textCursor().selectionStart(); }
+
+void CharacterPalette::setSelection(int start, int length)
+{
+    setTextCursor(selectionCursor(document(), start, length));
+}
+
+void CharacterPalette::mousePressEvent(QMouseEvent *event)
+{
+    QTextEdit::mousePressEvent(event);
+    emit mouseDown(event->button(), event->position().toPoint());
+}
+
+void CharacterPalette::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTextEdit::mouseDoubleClickEvent(event);
+    emit mouseDown(event->button(), event->position().toPoint());
 }
 
 int CharacterPalette::characterAt(QPoint viewportPos) const
@@ -144,9 +189,13 @@ void CharacterPalette::keyPressEvent(QKeyEvent *event)
 
 void CharacterPalette::paintEvent(QPaintEvent *event)
 {
-    RichTextField::paintEvent(event);
-    const int marked = markedCharacter();
-    if (hasFocus() && marked >= 0) {
+    // Like any selection here, the mark shows only while the palette has the focus.
+    if (!hasFocus()) {
+        paintWithoutSelection(*this, event->rect());
+        return;
+    }
+    QTextEdit::paintEvent(event);
+    if (const int marked = markedCharacter(); marked >= 0) {
         QPainter painter(viewport());
         painter.setPen(QPen(kMarkFrame, 2));
         painter.drawRect(characterRect(marked).adjusted(1, 1, -1, -1));
@@ -157,7 +206,7 @@ int CharacterPalette::markedCharacter() const { return selectionLength() == 1 ? 
 
 void CharacterPalette::focusInEvent(QFocusEvent *event)
 {
-    RichTextField::focusInEvent(event);
+    QTextEdit::focusInEvent(event);
     // The first focus starts the walk at the beginning, even where a press has already selected a character; from
     // then on the mark stays where the player left it.
     if (!m_walkStarted || markedCharacter() < 0) {
@@ -173,13 +222,13 @@ void CharacterPalette::focusInEvent(QFocusEvent *event)
 
 void CharacterPalette::focusOutEvent(QFocusEvent *event)
 {
-    RichTextField::focusOutEvent(event);
+    QTextEdit::focusOutEvent(event);
     viewport()->update();
 }
 
 bool CharacterPalette::walkKey(const QKeyEvent &event)
 {
-    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+    if (!pressedAlone(event))
         return false;
     const int marked = markedCharacter();
     if (marked < 0)

@@ -1,14 +1,16 @@
 #pragma once
 
-// The field every text control of the program is made of: the one adapter between Qt's text edit and banner
-// characters, and the length limit that every way in keeps to.
+// The editable field every text control of the program but the palette is made of: the preview, the code and the
+// help text. Its text goes by the reading rules of ui/FieldDocument.h; this is the editor around it.
 
 #include "composition/Types.h"
+#include "ui/Clipboard.h"
 
 #include <QTextCharFormat>
 #include <QTextEdit>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,14 +20,16 @@ class QMimeData;
 
 namespace ui {
 
-// The adapter between Qt's text edit and the program that every field shares (preview, code, palette, help text):
-// positions and selection, the characters with their colours and styles, and the length limit that typing, a paste,
-// a drop and an insertion all keep to. It makes the edit follow the reading rules the banner code depends on:
-//  - each character reads with its own format, a line break as the text before it (with none before it, as the text
-//    after it); the field has one kind of line break, whichever key or form brought it;
-//  - a character typed at p > 0 takes the format of the character at p - 1, at 0 that of the first character, and
-//    in an empty field the field's default format (explicit black, no styles).
-// Positions count a line break as one character; positions past the end are clamped to the text's length.
+// Frame, margins and scrolling of a field of the window, the palette's included.
+void setUpFieldLook(QTextEdit &field);
+// Without the focus a field keeps its selection but does not show it, as the platform's own rich-text fields do:
+// paints the field's document without selection and caret.
+void paintWithoutSelection(QTextEdit &field, const QRect &rect);
+
+// The editor: positions and selection, the characters with their colours and styles, the typing format, drops,
+// the context menu, and the length limit that typing, a paste, a drop and an insertion all keep to. A character
+// typed at p > 0 takes the format of the character at p - 1, at 0 that of the first character, and in an empty
+// field the field's default format (explicit black, no styles).
 class RichTextField : public QTextEdit
 {
     Q_OBJECT
@@ -75,15 +79,12 @@ public:
     // Actions offered below the standard entries of the field's context menu.
     void addContextAction(QAction *action);
 
-    // An inline object whose format holds this property stands for the character it names, and reads as it.
-    static constexpr int kStandsForCharacter = QTextFormat::UserProperty + 1;
-
 signals:
     // Emitted for every press of any mouse button, the second press of a double-click included, after the field
     // has handled the press (a left press has moved the caret by then).
     void mouseDown(Qt::MouseButton button, QPoint pos);
-    // An insertion, a paste, a drop or typing left out characters because of the length limit.
-    void limitReached();
+    // An insertion, a paste, a drop or typing left characters out, and why; after the change it made.
+    void truncated(ui::Truncation why);
     // A drop, from within the field or from elsewhere, inserted characters; the caret is just after them.
     void dropped();
 
@@ -100,28 +101,32 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
 
 private:
-    QTextCharFormat charFormatFor(const composition::FormattedChar &c) const;
+    // What a drop did, gathered while it lasts: Qt ends a drop's edit block, and so reports the text as changed,
+    // only after the insertion, so the drop reports once its whole change is done.
+    struct DropReport
+    {
+        int inserted = 0;
+        std::optional<Truncation> truncated;
+    };
+
     void prepareTypingFormat();
     // Changes the selected characters run by run, or without a selection the typing format at the caret.
     void changeFormat(const std::function<void(QTextCharFormat &)> &change);
     // How many characters still fit in place of the selection: what typing, a paste, a drop and an insertion take
     // at most.
     std::size_t room() const;
-    // Inserts what fits of the characters in place of the selection; reports the limit when some were left out
-    // here or before (truncated).
-    int insert(std::span<const composition::FormattedChar> chars, bool truncated);
+    // Inserts what fits of the characters in place of the selection; reports why some were left out, here (the
+    // field is full) or before.
+    int insert(std::span<const composition::FormattedChar> chars, std::optional<Truncation> truncated);
     QString fitTyped(const QString &typed);
-    // Emits limitReached(), or during a drop once the drop's whole change is done: Qt ends a drop's edit block,
-    // and so reports the text as changed, only after the insertion.
-    void reportLimit();
+    // Emits truncated(), or during a drop leaves it to the drop's end.
+    void reportTruncation(Truncation why);
 
     QTextCharFormat m_defaultFormat;
     int m_maxLength = -1;
     int m_pressPosition = 0;
-    // How many characters the latest paste or drop inserted.
-    int m_lastInsertion = 0;
-    bool m_dropping = false;
-    bool m_limitDuringDrop = false;
+    // Set exactly while a drop is handled.
+    std::optional<DropReport> m_drop;
     bool m_typingFormatSet = false;
     QList<QAction *> m_contextActions;
 };

@@ -261,7 +261,8 @@ void TestBanner::fields()
     QFETCH(QString, name);
     QFETCH(bool, readOnly);
     QFETCH(bool, arrowCursor);
-    auto *field = m_form->findChild<ui::RichTextField *>(name);
+    // The palette is a field of the window too, though no editable one.
+    auto *field = m_form->findChild<QTextEdit *>(name);
     QVERIFY(field);
     QCOMPARE(field->isReadOnly(), readOnly);
     if (arrowCursor)
@@ -271,13 +272,8 @@ void TestBanner::fields()
 
     // Text wider and taller than the field wraps onto further lines, with the caret at its end: the field never
     // scrolls sideways and shows no scroll bar.
-    field->setText1252([] {
-        std::string text;
-        for (int i = 0; i < 60; ++i)
-            text += "Wgj ";
-        return text;
-    }());
-    field->setCaret(field->length());
+    field->setPlainText(u"Wgj "_s.repeated(60));
+    field->moveCursor(QTextCursor::End);
     field->ensureCursorVisible();
     QCoreApplication::processEvents();
     QVERIFY2(field->document()->firstBlock().layout()->lineCount() > 3,

@@ -97,7 +97,7 @@ void TestPaletteButtons::pressPalette(QPoint at)
 
 void TestPaletteButtons::paletteHoldsTheSixLines()
 {
-    ui::RichTextField *palette = m_form->RichEdit3;
+    ui::CharacterPalette *palette = m_form->RichEdit3;
     QVERIFY(palette->isReadOnly());
     // Read through the field, which knows the characters it draws as boxes of their own.
     std::vector<std::string> lines(1);

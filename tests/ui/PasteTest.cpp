@@ -969,7 +969,7 @@ void TestPaste::cutAtALineBreak()
     const int preset = preview->maxLength() - room;
     preview->setText1252(std::string(std::size_t(preset), 'x'));
     preview->setCaret(preset);
-    QSignalSpy limit(preview, &ui::RichTextField::limitReached);
+    QSignalSpy limit(preview, &ui::RichTextField::truncated);
     auto *mime = new QMimeData;
     mime->setData(format, data);
     paste(preview, mime);

@@ -114,7 +114,7 @@ void TestRichTextField::insertionStopsAtLimit()
     m_field->setMaxLength(5);
     m_field->setText1252("abc");
     m_field->setSelection(selectionStart, selectionLength);
-    QSignalSpy limit(m_field.get(), &ui::RichTextField::limitReached);
+    QSignalSpy limit(m_field.get(), &ui::RichTextField::truncated);
     QCOMPARE(m_field->insertFormatted(plain(inserted)), taken);
     QCOMPARE(m_field->toPlainText(), text);
     const bool truncated = taken < int(inserted.size());

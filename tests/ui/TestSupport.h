@@ -4,6 +4,7 @@
 #include "composition/PlainText.h"
 #include "composition/Types.h"
 #include "tests/composition/TextTestSupport.h"
+#include "ui/CharacterPalette.h"
 #include "ui/RichTextField.h"
 
 #include <QApplication>
@@ -71,7 +72,8 @@ inline QString fromBytes(const std::string &bytes)
     return QString::fromStdString(composition::testsupport::utf8FromCp1252(bytes));
 }
 
-inline Chars allChars(const ui::RichTextField *field) { return field->formattedChars(0, field->length()); }
+// Any field of the window: the editable ones and the palette.
+template <typename Field> Chars allChars(const Field *field) { return field->formattedChars(0, field->length()); }
 
 // The whole text as Windows-1252 bytes, CR LF for a line break, as the code reaches the clipboard.
 inline std::string text1252(const ui::RichTextField *field) { return composition::plainText(allChars(field)); }
@@ -149,7 +151,7 @@ inline void pressAt(QTextEdit *field, int position)
 }
 
 // Where a byte sits in the palette, as the field holds it; -1 where it holds none.
-inline int palettePosition(const ui::RichTextField *palette, unsigned char byte)
+inline int palettePosition(const ui::CharacterPalette *palette, unsigned char byte)
 {
     const Chars chars = allChars(palette);
     for (std::size_t i = 0; i < chars.size(); ++i)

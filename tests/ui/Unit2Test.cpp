@@ -3,7 +3,7 @@
 #include "tests/ui/TestSupport.h"
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
-#include "ui/TitlePicture.h"
+#include "ui/Artwork.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,34 +1,21 @@
 #pragma once
 
-// The one crossing between Qt's text and formats and the banner's bytes, colours and styles.
+// The one crossing between the toolkit's Unicode text and the banner's Windows-1252 bytes, line breaks included:
+// character by character, by the rules of composition/Cp1252.h and composition/PlainText.h. In a field's text a
+// line break is the paragraph separator that ends a block.
 
 #include "composition/RichText.h"
 #include "composition/Types.h"
 
 #include <QChar>
-#include <QColor>
 #include <QString>
 #include <QStringView>
 #include <span>
 #include <string_view>
 #include <vector>
 
-class QTextCharFormat;
-
 namespace ui {
 
-// Between the toolkit's character formats and a banner character's colour and styles.
-// A format without a colour of its own reads as the automatic colour, clWindowText.
-composition::TColor toTColor(const QTextCharFormat &format);
-composition::TFontStyles toStyles(const QTextCharFormat &format);
-QColor toQColor(composition::TColor color);
-// clWindowText takes the format's own colour away; the styles are set all four.
-void setColor(QTextCharFormat &format, composition::TColor color);
-void setStyles(QTextCharFormat &format, composition::TFontStyles styles);
-
-// The one crossing between the toolkit's Unicode text and the banner's Windows-1252 bytes, line breaks included:
-// character by character, by the rules of composition/Cp1252.h and composition/PlainText.h. In a field's text a
-// line break is the paragraph separator that ends a block.
 QString toQString(std::string_view bytes); // each byte as it is, so CR LF stays two characters
 QString toFieldText(std::span<const composition::FormattedChar> chars);
 QString toFieldText(std::string_view bytes);                           // line breaks by the plain-text rule

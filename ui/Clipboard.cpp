@@ -1,4 +1,4 @@
-#include "ui/Paste.h"
+#include "ui/Clipboard.h"
 
 #include "composition/BannerCode.h"
 #include "composition/BannerColour.h"
@@ -6,7 +6,8 @@
 #include "composition/PlainText.h"
 #include "composition/RtfReader.h"
 #include "composition/RtfWriter.h"
-#include "ui/CharFormat.h"
+#include "ui/FieldText.h"
+#include "ui/FormatMapping.h"
 
 #include <QMimeData>
 #include <QRegularExpression>
@@ -63,6 +64,17 @@ RichText asBannerColours(RichText text)
     return text;
 }
 
+// A reader's text, with why characters were left out: a full field first, since then the bound made no difference.
+Pasted taken(RichText text, bool htmlBounded = false)
+{
+    Pasted pasted{std::move(text.chars), std::nullopt};
+    if (text.truncated)
+        pasted.truncated = Truncation::FieldFull;
+    else if (htmlBounded)
+        pasted.truncated = Truncation::HtmlBounded;
+    return pasted;
+}
+
 // Whether the block is a table cell; false for an invalid block.
 bool inTable(const QTextBlock &block) { return block.isValid() && QTextCursor(block).currentTable(); }
 
@@ -114,14 +126,14 @@ RichText importHtml(const QString &html, std::size_t maxChars)
 
 // HTML through Qt's own importer with every resource load refused, and only as much of it as can matter: the
 // importer's work grows faster than its input, with elements that yield no text as much as with text.
-RichText readHtml(const QString &html, std::size_t maxChars)
+Pasted readHtml(const QString &html, std::size_t maxChars)
 {
     const QStringView view(html);
     const composition::BoundedHtml bounded =
         composition::boundHtml(std::u16string_view(view.utf16(), std::size_t(view.size())), maxChars);
-    RichText text = importHtml(QString::fromUtf16(bounded.html.data(), qsizetype(bounded.html.size())), maxChars);
-    text.truncated = text.truncated || bounded.truncated;
-    return text;
+    return taken(
+        asBannerColours(importHtml(QString::fromUtf16(bounded.html.data(), qsizetype(bounded.html.size())), maxChars)),
+        bounded.truncated);
 }
 
 } // namespace
@@ -142,21 +154,21 @@ QStringList pastedFormats(const QMimeData &data)
 
 bool canPaste(const QMimeData &data) { return !pastedFormats(data).isEmpty(); }
 
-RichText readPasted(const QMimeData &data, std::size_t maxChars)
+Pasted readPasted(const QMimeData &data, std::size_t maxChars)
 {
     for (const QString &format : pastedFormats(data)) {
         if (format == mime::kHtml)
-            return asBannerColours(readHtml(data.html(), maxChars));
+            return readHtml(data.html(), maxChars);
         if (format == mime::kPlainText) {
             composition::RichTextBuilder text(maxChars);
             appendPlainText(text, data.text(), composition::kBlack);
-            return text.take();
+            return taken(text.take());
         }
         // Anything may come under a rich-text name; what does not look like RTF leaves the next form to be read.
         const QByteArray bytes = data.data(format);
         const std::string_view rtf(bytes.constData(), std::size_t(bytes.size()));
         if (composition::looksLikeRtf(rtf))
-            return asBannerColours(composition::readRtf(rtf, maxChars));
+            return taken(asBannerColours(composition::readRtf(rtf, maxChars)));
     }
     return {};
 }
@@ -178,27 +190,23 @@ QString toHtml(std::span<const FormattedChar> chars)
 {
     // pre-wrap keeps runs of spaces and tabs, which are banner characters like any other.
     QString html = u"<html><body><p style=\"white-space:pre-wrap\">"_s;
-    std::size_t i = 0;
-    while (i < chars.size()) {
-        std::size_t end = i + 1;
-        while (end < chars.size() && chars[end].color == chars[i].color && chars[end].styles == chars[i].styles)
-            ++end;
+    composition::forEachFormatRun(chars, [&html](std::span<const FormattedChar> run) {
+        const FormattedChar &c = run.front();
         QStringList css;
-        if (chars[i].color != composition::clWindowText)
-            css << u"color:%1"_s.arg(toQColor(chars[i].color).name());
-        css << (chars[i].styles.has(composition::fsBold) ? u"font-weight:bold"_s : u"font-weight:normal"_s);
-        css << (chars[i].styles.has(composition::fsItalic) ? u"font-style:italic"_s : u"font-style:normal"_s);
+        if (c.color != composition::clWindowText)
+            css << u"color:%1"_s.arg(toQColor(c.color).name());
+        css << (c.styles.has(composition::fsBold) ? u"font-weight:bold"_s : u"font-weight:normal"_s);
+        css << (c.styles.has(composition::fsItalic) ? u"font-style:italic"_s : u"font-style:normal"_s);
         QStringList decoration;
-        if (chars[i].styles.has(composition::fsUnderline))
+        if (c.styles.has(composition::fsUnderline))
             decoration << u"underline"_s;
-        if (chars[i].styles.has(composition::fsStrikeOut))
+        if (c.styles.has(composition::fsStrikeOut))
             decoration << u"line-through"_s;
         css << u"text-decoration:%1"_s.arg(decoration.isEmpty() ? u"none"_s : decoration.join(u' '));
         html += u"<span style=\"%1\">"_s.arg(css.join(u';'));
-        html += toHtmlText(chars.subspan(i, end - i));
+        html += toHtmlText(run);
         html += u"</span>"_s;
-        i = end;
-    }
+    });
     html += u"</p></body></html>"_s;
     return html;
 }

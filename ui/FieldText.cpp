@@ -1,11 +1,9 @@
-#include "ui/CharFormat.h"
+#include "ui/FieldText.h"
 
 #include "composition/Cp1252.h"
 #include "composition/PlainText.h"
 
-#include <QFont>
 #include <QList>
-#include <QTextCharFormat>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -14,49 +12,6 @@ namespace ui {
 
 using composition::TColor;
 using composition::TFontStyles;
-
-TColor toTColor(const QTextCharFormat &format)
-{
-    if (!format.hasProperty(QTextFormat::ForegroundBrush) || format.foreground().style() == Qt::NoBrush)
-        return composition::clWindowText;
-    const QColor c = format.foreground().color();
-    return composition::rgb(std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue()));
-}
-
-TFontStyles toStyles(const QTextCharFormat &format)
-{
-    unsigned bits = 0;
-    if (format.fontWeight() >= QFont::DemiBold)
-        bits |= composition::fsBold;
-    if (format.fontItalic())
-        bits |= composition::fsItalic;
-    if (format.fontUnderline())
-        bits |= composition::fsUnderline;
-    if (format.fontStrikeOut())
-        bits |= composition::fsStrikeOut;
-    return TFontStyles(bits);
-}
-
-QColor toQColor(TColor color)
-{
-    return QColor(composition::redOf(color), composition::greenOf(color), composition::blueOf(color));
-}
-
-void setColor(QTextCharFormat &format, TColor color)
-{
-    if (color == composition::clWindowText)
-        format.clearForeground();
-    else
-        format.setForeground(toQColor(color));
-}
-
-void setStyles(QTextCharFormat &format, TFontStyles styles)
-{
-    format.setFontWeight(styles.has(composition::fsBold) ? QFont::Bold : QFont::Normal);
-    format.setFontItalic(styles.has(composition::fsItalic));
-    format.setFontUnderline(styles.has(composition::fsUnderline));
-    format.setFontStrikeOut(styles.has(composition::fsStrikeOut));
-}
 
 namespace {
 
@@ -131,9 +86,8 @@ std::vector<composition::FormattedChar> plainTextChars(QStringView text, TColor 
 void appendLaidOutText(std::vector<composition::FormattedChar> &chars, QStringView text, TColor color,
                        TFontStyles styles)
 {
-    constexpr char32_t kLineSeparator = 0x2028;
     for (const char32_t cp : toUcs4(text)) {
-        if (cp == kLineSeparator)
+        if (cp == composition::kLineSeparator)
             chars.push_back({composition::kLineBreak, color, styles});
         else if (const auto byte = composition::bannerByte(cp))
             chars.push_back({*byte, color, styles});

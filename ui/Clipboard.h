@@ -9,6 +9,7 @@
 #include <QLatin1StringView>
 #include <QStringList>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -33,11 +34,25 @@ inline constexpr QLatin1StringView kPlainText{"text/plain"};
 QStringList pastedFormats(const QMimeData &data);
 bool canPaste(const QMimeData &data);
 
-// Everything pasted or dropped into a field: at most maxChars characters, truncated when more were on offer. Only
-// characters with their colour and bold, italic, underline and strike-out come through; a character without a
-// colour of its own gets explicit black, as typed text does, so that the code never leaves an earlier colour in
-// force. Pasted content is outside input: nothing in it makes the program open a file or reach the network.
-composition::RichText readPasted(const QMimeData &data, std::size_t maxChars);
+// Why characters on offer were left out: the field had no room for them, or they lay past the bounded start of
+// pasted HTML that is read at all (composition/HtmlBound.h). Where both hold, the field was full.
+enum class Truncation
+{
+    FieldFull,
+    HtmlBounded,
+};
+
+struct Pasted
+{
+    std::vector<composition::FormattedChar> chars;
+    std::optional<Truncation> truncated; // empty when everything on offer was taken
+};
+
+// Everything pasted or dropped into a field: at most maxChars characters. Only characters with their colour and
+// bold, italic, underline and strike-out come through; a character without a colour of its own gets explicit black,
+// as typed text does, so that the code never leaves an earlier colour in force. Pasted content is outside input:
+// nothing in it makes the program open a file or reach the network.
+Pasted readPasted(const QMimeData &data, std::size_t maxChars);
 
 // The banner code on the clipboard's plain text, read back into characters with their colours and styles.
 std::vector<composition::FormattedChar> readBannerCode(const QMimeData &data);

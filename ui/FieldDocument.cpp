@@ -1,0 +1,153 @@
+#include "ui/FieldDocument.h"
+
+#include "composition/RichText.h"
+#include "ui/FieldText.h"
+#include "ui/FormatMapping.h"
+
+#include <QFont>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <optional>
+
+namespace ui {
+
+using composition::FormattedChar;
+
+int documentLength(const QTextDocument &document) { return document.characterCount() - 1; }
+
+QTextCursor selectionCursor(QTextDocument *document, int start, int length)
+{
+    const int end = documentLength(*document);
+    const int from = std::clamp(start, 0, end);
+    QTextCursor c(document);
+    c.setPosition(from);
+    if (length > 0)
+        c.setPosition(int(std::clamp(qint64(from) + length, qint64(from), qint64(end))), QTextCursor::KeepAnchor);
+    return c;
+}
+
+QTextCharFormat fieldFormat(const QFont &font, composition::TColor color)
+{
+    QTextCharFormat format;
+    format.setFont(font, QTextCharFormat::FontPropertiesAll);
+    setColor(format, color);
+    return format;
+}
+
+QTextCharFormat charFormatFor(const QTextCharFormat &fieldFormat, const FormattedChar &c)
+{
+    QTextCharFormat format = fieldFormat;
+    setColor(format, c.color);
+    setStyles(format, c.styles);
+    return format;
+}
+
+namespace {
+
+// The separator's own format says nothing: Qt gives it the format of whatever is inserted first into the empty
+// block after it. So a line break reads as the last text before it...
+std::optional<QTextCharFormat> lastFormatBefore(QTextBlock block)
+{
+    for (block = block.previous(); block.isValid(); block = block.previous()) {
+        auto it = block.end();
+        if (it != block.begin())
+            return (--it).fragment().charFormat();
+    }
+    return std::nullopt;
+}
+
+// ...or, with none before it, as the first text after it.
+QTextCharFormat firstFormatFrom(QTextBlock block, const QTextCharFormat &none)
+{
+    for (; block.isValid(); block = block.next())
+        if (const auto it = block.begin(); !it.atEnd())
+            return it.fragment().charFormat();
+    return none;
+}
+
+// Calls f(start, end, format, text) for each run of one format inside [from, to), line breaks included: a line break
+// is the separator that ends a block, with the format it reads as.
+template <typename F> void forEachRun(const QTextDocument &doc, int from, int to, const QTextCharFormat &none, F &&f)
+{
+    QTextBlock block = doc.findBlock(from);
+    // The text before the block walked, kept up to date on the way, so a long run of breaks costs no search each.
+    std::optional<QTextCharFormat> before = lastFormatBefore(block);
+    std::optional<QTextCharFormat> leading;
+    const QString separatorText(QChar(QChar::ParagraphSeparator));
+    for (; block.isValid() && block.position() < to; block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int position = fragment.position();
+            // A long line has many runs; the ones past the range are never looked at.
+            if (position >= to)
+                return;
+            before = fragment.charFormat();
+            const int start = std::max(from, position);
+            const int end = std::min(to, position + fragment.length());
+            if (start < end) {
+                const QString text = fragment.text();
+                f(start, end, *before, QStringView(text).mid(start - position, end - start));
+            }
+        }
+        const int separator = block.position() + block.length() - 1;
+        const QTextBlock next = block.next();
+        if (!next.isValid() || separator < from || separator >= to)
+            continue;
+        if (!before && !leading)
+            leading = firstFormatFrom(next, none);
+        f(separator, separator + 1, before ? *before : *leading, QStringView(separatorText));
+    }
+}
+
+} // namespace
+
+std::vector<FormattedChar> formattedChars(const QTextDocument &document, int from, int count,
+                                          const QTextCharFormat &fieldFormat, CharacterReader read)
+{
+    std::vector<FormattedChar> chars;
+    const int to = int(std::min(qint64(documentLength(document)), qint64(from) + std::max(0, count)));
+    if (from >= to)
+        return chars;
+    chars.reserve(std::size_t(to - from));
+    forEachRun(document, from, to, fieldFormat, [&](int, int, const QTextCharFormat &format, QStringView text) {
+        const composition::TColor color = toTColor(format);
+        const composition::TFontStyles styles = toStyles(format);
+        for (const QChar c : text)
+            chars.push_back({fieldByte(read ? read(c, format) : c), color, styles});
+    });
+    return chars;
+}
+
+std::vector<FormatRun> formatRuns(const QTextDocument &document, int from, int to, const QTextCharFormat &fieldFormat)
+{
+    std::vector<FormatRun> runs;
+    forEachRun(document, from, to, fieldFormat, [&](int start, int end, const QTextCharFormat &format, QStringView) {
+        runs.push_back({start, end, format});
+    });
+    return runs;
+}
+
+void insertChars(QTextCursor &cursor, std::span<const FormattedChar> chars, const QTextCharFormat &fieldFormat)
+{
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    composition::forEachFormatRun(chars, [&](std::span<const FormattedChar> run) {
+        cursor.insertText(toFieldText(run), charFormatFor(fieldFormat, run.front()));
+    });
+    cursor.endEditBlock();
+}
+
+void setText1252(QTextDocument &document, const std::string &bytes, const QTextCharFormat &fieldFormat)
+{
+    QTextCursor c(&document);
+    c.beginEditBlock();
+    c.select(QTextCursor::Document);
+    c.removeSelectedText();
+    c.setBlockCharFormat(fieldFormat);
+    c.insertText(toFieldText(bytes), fieldFormat);
+    c.endEditBlock();
+}
+
+} // namespace ui
