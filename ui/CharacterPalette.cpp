@@ -143,13 +143,12 @@ int CharacterPalette::characterAt(QPoint viewportPos) const
             const QRectF lineRect = line.rect().translated(origin);
             if (point.y() < lineRect.top() || point.y() >= lineRect.bottom())
                 continue;
-            for (int k = line.textStart(); k < line.textStart() + line.textLength(); ++k) {
-                const qreal left = origin.x() + line.cursorToX(k);
-                const qreal right = origin.x() + line.cursorToX(k + 1);
-                if (point.x() >= left && point.x() < right)
-                    return block.position() + k;
-            }
-            return -1;
+            // Qt finds the character under the point, or the nearest one where the point lies beside the line.
+            const qreal x = point.x() - origin.x();
+            const int k = line.xToCursor(x, QTextLine::CursorOnCharacter);
+            const bool inBox = k < line.textStart() + line.textLength() && x >= line.cursorToX(k) &&
+                               x < line.cursorToX(k + 1);
+            return inBox ? block.position() + k : -1;
         }
     }
     return -1;
