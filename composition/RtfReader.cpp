@@ -200,37 +200,11 @@ constexpr auto kWords = std::to_array<WordEntry>({
 static_assert(std::is_sorted(kWords.begin(), kWords.end(),
                              [](const WordEntry &a, const WordEntry &b) { return a.name < b.name; }));
 
-// Most of a document is control words, so a lookup costs one hash and, as a rule, one comparison: an open-addressing
-// index over the table, a little over a quarter full so that probe runs stay short.
-constexpr std::size_t kWordSlots = 512;
-static_assert(kWords.size() < 256 && kWords.size() * 3 < kWordSlots && (kWordSlots & (kWordSlots - 1)) == 0);
-
-constexpr std::uint32_t wordHash(std::string_view name)
-{
-    std::uint32_t hash = 2166136261u; // FNV-1a
-    for (const char c : name)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    return hash;
-}
-
-constexpr auto kWordIndex = [] {
-    std::array<std::uint8_t, kWordSlots> slots{}; // position in kWords + 1; 0 marks a free slot
-    for (std::size_t i = 0; i < kWords.size(); ++i) {
-        std::size_t slot = wordHash(kWords[i].name) & (kWordSlots - 1);
-        while (slots[slot] != 0)
-            slot = (slot + 1) & (kWordSlots - 1);
-        slots[slot] = std::uint8_t(i + 1);
-    }
-    return slots;
-}();
-
 constexpr const WordEntry *findWord(std::string_view name)
 {
-    for (std::size_t slot = wordHash(name) & (kWordSlots - 1); kWordIndex[slot] != 0;
-         slot = (slot + 1) & (kWordSlots - 1))
-        if (const WordEntry &entry = kWords[kWordIndex[slot] - 1u]; entry.name == name)
-            return &entry;
-    return nullptr;
+    const auto *entry = std::lower_bound(kWords.begin(), kWords.end(), name,
+                                         [](const WordEntry &e, std::string_view n) { return e.name < n; });
+    return entry != kWords.end() && entry->name == name ? entry : nullptr;
 }
 
 static_assert(std::all_of(kWords.begin(), kWords.end(), [](const WordEntry &e) { return findWord(e.name) == &e; }));
