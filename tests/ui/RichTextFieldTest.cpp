@@ -5,8 +5,12 @@
 #include "tests/ui/TestSupport.h"
 #include "ui/Fonts.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTextDocument>
 #include <limits>
 #include <memory>
@@ -28,6 +32,20 @@ std::vector<FormattedChar> plain(const std::string &text, composition::TColor co
     return chars;
 }
 
+// How many pixels of the field show the selection. Qt draws an unfocused selection in the inactive highlight colour,
+// so both colours count.
+int highlightedPixels(ui::RichTextField *field)
+{
+    const QColor active = field->palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor inactive = field->palette().color(QPalette::Inactive, QPalette::Highlight);
+    const QImage image = field->viewport()->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == active || image.pixelColor(x, y) == inactive;
+    return count;
+}
+
 } // namespace
 
 class TestRichTextField : public QObject
@@ -46,6 +64,7 @@ private slots:
     void formattedCharsStopAtEnd();
     void text1252RoundTrip();
     void selectionShowsOnlyWithFocus();
+    void selectionShowsWhileContextMenuIsOpen();
 
 private:
     std::unique_ptr<ui::RichTextField> m_field;
@@ -163,26 +182,45 @@ void TestRichTextField::selectionShowsOnlyWithFocus()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    // Qt draws an unfocused selection in the inactive highlight colour, so both colours count.
-    const QColor active = field->palette().color(QPalette::Active, QPalette::Highlight);
-    const QColor inactive = field->palette().color(QPalette::Inactive, QPalette::Highlight);
-    auto highlighted = [&] {
-        const QImage image = field->viewport()->grab().toImage();
-        int count = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                count += image.pixelColor(x, y) == active || image.pixelColor(x, y) == inactive;
-        return count;
-    };
-
     field->setFocus();
     QTRY_VERIFY(field->hasFocus());
-    QVERIFY(highlighted() > 50);
+    QVERIFY(highlightedPixels(field) > 50);
 
     other->setFocus();
     QTRY_VERIFY(!field->hasFocus());
-    QCOMPARE(highlighted(), 0);
+    QCOMPARE(highlightedPixels(field), 0);
     QCOMPARE(field->selectionLength(), 8);
+}
+
+// The field's context menu acts on the selection, so the selection stays in sight while the menu is open, although
+// the menu takes the keyboard for as long.
+void TestRichTextField::selectionShowsWhileContextMenuIsOpen()
+{
+    QWidget window;
+    auto *field = new ui::RichTextField(&window);
+    field->setDefaultFormat(ui::timesNewRoman(15), composition::kBlack);
+    field->setGeometry(0, 0, 200, 30);
+    field->insertFormatted(plain("WWWWWWWW"));
+    field->setSelection(0, 8);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+
+    int whileOpen = -1;
+    bool menuOpen = false;
+    QTimer::singleShot(0, field, [&] {
+        QWidget *menu = QApplication::activePopupWidget();
+        menuOpen = qobject_cast<QMenu *>(menu) != nullptr;
+        whileOpen = highlightedPixels(field);
+        if (menu)
+            menu->close();
+    });
+    const QPoint at = field->cursorRect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, field->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(field->viewport(), &event);
+    QVERIFY(menuOpen);
+    QVERIFY2(whileOpen > 50, qPrintable(u"%1 pixels of the selection shown"_s.arg(whileOpen)));
 }
 
 QTEST_MAIN(TestRichTextField)
