@@ -1,5 +1,5 @@
 # Installing and packaging: on Linux the freedesktop places and a Debian package, on Windows one folder that runs
-# wherever it is unzipped.
+# wherever it is unzipped, as a zip and as an installer.
 include(GNUInstallDirs)
 
 set(CPACK_PACKAGE_NAME skrivolant)
@@ -12,10 +12,12 @@ set(CPACK_STRIP_FILES ON)
 if(WIN32)
     install(TARGETS skrivolant RUNTIME DESTINATION .)
     skrivolant_install_windows_runtime()
-    set(CPACK_GENERATOR ZIP)
+    # The zip for those who keep the program portable, the installer for the Start menu and "Apps".
+    set(CPACK_GENERATOR ZIP NSIS)
     set(CPACK_PACKAGE_FILE_NAME skrivolant-${PROJECT_VERSION}-windows-x86_64)
     # The zip's one top-level folder is the program's folder.
     set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+    include(${CMAKE_CURRENT_LIST_DIR}/WindowsInstaller.cmake)
 else()
     install(TARGETS skrivolant RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(FILES assets/skrivolant.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
