@@ -392,6 +392,15 @@ def write_desktop_ico(images, path):
     path.write_bytes(directory + b"".join(data for _, data in entries))
 
 
+def installer_picture(icon):
+    """The installer's welcome and finish pages' side picture, 164 x 314 as those pages draw it: the icon on a
+    deep blue that darkens downwards, as the title picture's night sky."""
+    size = (164, 314)
+    picture = vertical_gradient(size, [(0.0, (24, 40, 120)), (1.0, (4, 8, 40))])
+    picture.paste(icon, ((size[0] - icon.width) // 2, 48), icon)
+    return picture
+
+
 def desktop_icons():
     images = {size: desktop_icon(size) for size in sorted(set(HICOLOR_SIZES) | set(ICO_SIZES))}
     for size in HICOLOR_SIZES:
@@ -402,6 +411,7 @@ def desktop_icons():
     scalable.mkdir(parents=True, exist_ok=True)
     (scalable / "skrivolant.svg").write_text(desktop_svg())
     write_desktop_ico([images[size] for size in ICO_SIZES], ICONS / "skrivolant.ico")
+    installer_picture(images[128]).save(ICONS / "installer.bmp")
 
 
 if __name__ == "__main__":
