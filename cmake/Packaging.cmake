@@ -44,8 +44,11 @@ else()
     install(FILES ${packaging_dir}/skrivolant.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES ${packaging_dir}/changelog.gz assets/debian/copyright
             DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/skrivolant)
+    # Only the package carries what only Debian's tools read; a plain "cmake --install" leaves it out.
     install(FILES assets/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-            RENAME skrivolant)
+            RENAME skrivolant COMPONENT debian EXCLUDE_FROM_ALL)
+    set(CPACK_INSTALL_CMAKE_PROJECTS
+        "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/;${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/")
 
     set(CPACK_GENERATOR DEB)
     set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
