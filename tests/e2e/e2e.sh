@@ -61,14 +61,7 @@ preview_text=(26 282 429 21) # inside RichEdit1's frame, where its text is drawn
 # the sanitizers are slow, and a wait that runs out fails with a message instead of letting a later check guess.
 deadline=20
 
-ok() { echo "ok - $1"; passed=$((passed + 1)); }
-not_ok() {
-    echo "not ok - $1"
-    shift
-    local line
-    for line in "$@"; do echo "#   $line"; done
-    failed=$((failed + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/tap.sh"
 
 # Shows invisible bytes, so that a stray newline or a wrong encoding is visible in a failure message.
 show() { printf '%s' "$1" | od -An -c | tr -s ' ' | tr -d '\n'; }

@@ -10,14 +10,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Skrivolant'
 passed=0
 failed=0
-ok() { echo "ok - $1"; passed=$((passed + 1)); }
-not_ok() {
-    echo "not ok - $1"
-    shift
-    local line
-    for line in "$@"; do echo "#   $line"; done
-    failed=$((failed + 1))
-}
+source "$here/tap.sh"
 check() { # name command...
     local name=$1
     shift
