@@ -112,7 +112,8 @@ fi
 # --- the installers, and the X server and Wine prefix for the steps --------------------------------------------
 
 build=$(cd "${1:?usage: wine-installer.sh BUILD-DIR}" && pwd)
-command -v makensis >/dev/null || { echo "not ok - setup: makensis is missing (scripts/setup.sh windows installs it)"; exit 1; }
+command -v makensis >/dev/null ||
+    { echo "not ok - setup: makensis is missing (scripts/setup.sh windows installs it)"; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/skrivolant-wine-installer.XXXXXX")
 export WINEPREFIX="$work/prefix"

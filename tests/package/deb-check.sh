@@ -7,7 +7,8 @@
 set -euo pipefail
 
 for tool in lintian appstreamcli desktop-file-validate; do
-    command -v "$tool" >/dev/null || { echo "not ok - setup: $tool is missing (scripts/setup.sh linux installs it)"; exit 1; }
+    command -v "$tool" >/dev/null ||
+        { echo "not ok - setup: $tool is missing (scripts/setup.sh linux installs it)"; exit 1; }
 done
 
 build=$(cd "${1:?usage: deb-check.sh BUILD-DIR VERSION}" && pwd)
@@ -48,7 +49,6 @@ done
 check "the desktop entry starts the installed program" bash -c \
     "dpkg-deb --fsys-tarfile '$deb' | tar -xO ./usr/share/applications/skrivolant.desktop | grep -qxE 'Exec=skrivolant( .*)?'"
 
-
 mkdir "$work/root"
 dpkg-deb -x "$deb" "$work/root"
 # The newest release each file names is the one being built, so neither goes out with an older version.
@@ -56,7 +56,9 @@ newest_release() {
     grep -o '<release version="[^"]*"' "$work/root/usr/share/metainfo/de.skrivolant.skrivolant.metainfo.xml" |
         head -n 1 | cut -d'"' -f2
 }
-newest_changelog_entry() { zcat "$work/root/usr/share/doc/skrivolant/changelog.gz" | sed -nE '1s/^skrivolant \(([^)]*)\).*/\1/p'; }
+newest_changelog_entry() {
+    zcat "$work/root/usr/share/doc/skrivolant/changelog.gz" | sed -nE '1s/^skrivolant \(([^)]*)\).*/\1/p'
+}
 check "the software-centre entry's newest release is $version" test "$(newest_release)" = "$version"
 check "the changelog's newest entry is $version" test "$(newest_changelog_entry)" = "$version"
 
