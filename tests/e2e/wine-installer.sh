@@ -129,15 +129,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-installer() { # version -> the installer's path; the older one differs only in its version
-    local out="$work/package-$1"
-    (cd "$build" && cpack -G NSIS -B "$out" -D CPACK_PACKAGE_VERSION="$1" >"$work/cpack-$1.log" 2>&1) ||
-        { cat "$work/cpack-$1.log" >&2; return 1; }
-    ls "$out"/skrivolant-"$1"-windows-x86_64-setup.exe
+installer() { # version [cpack options] -> the installer's path
+    local version=$1 out="$work/package-$1"
+    shift
+    (cd "$build" && cpack -G NSIS -B "$out" -D CPACK_PACKAGE_VERSION="$version" "$@" >"$work/cpack-$version.log" 2>&1) ||
+        { cat "$work/cpack-$version.log" >&2; return 1; }
+    ls "$out"/skrivolant-"$version"-windows-x86_64-setup.exe
 }
 version=$(sed -nE 's/^set\(CPACK_PACKAGE_VERSION "([^"]*)"\)$/\1/p' "$build/CPackConfig.cmake")
 setup=$(installer "$version")
-older=$(installer 0.0.1)
+# The older version differs only in its version, and in a compression that takes seconds, not most of a minute.
+older=$(installer 0.0.1 -D CPACK_NSIS_COMPRESSOR=zlib)
 echo "# installers: $(basename "$older"), $(basename "$setup")"
 
 xvfb-run -a -n 71 -s "-screen 0 1024x768x24" bash -c '
