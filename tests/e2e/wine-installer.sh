@@ -130,10 +130,10 @@ cleanup() {
 trap cleanup EXIT
 
 installer() { # version [cpack options] -> the installer's path
-    local version=$1 out="$work/package-$1"
+    local version=$1 out="$work/package-$1" log="$work/cpack-$1.log"
     shift
-    (cd "$build" && cpack -G NSIS -B "$out" -D CPACK_PACKAGE_VERSION="$version" "$@" >"$work/cpack-$version.log" 2>&1) ||
-        { cat "$work/cpack-$version.log" >&2; return 1; }
+    (cd "$build" && cpack -G NSIS -B "$out" -D CPACK_PACKAGE_VERSION="$version" "$@" >"$log" 2>&1) ||
+        { cat "$log" >&2; return 1; }
     ls "$out"/skrivolant-"$version"-windows-x86_64-setup.exe
 }
 version=$(sed -nE 's/^set\(CPACK_PACKAGE_VERSION "([^"]*)"\)$/\1/p' "$build/CPackConfig.cmake")
