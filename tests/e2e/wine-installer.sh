@@ -23,15 +23,31 @@ give_up() { not_ok "$@"; finish; exit 1; }
 entry() { # value-name
     wine reg query "HKCU\\$key" /v "$1" 2>/dev/null | tr -d '\r' | sed -nE "s/^ +$1 +REG_[A-Z_]+ +(.*)$/\1/p"
 }
-# The path a shell link points at: the local base path of its link info ([MS-SHLLINK] 2.3).
-link_target() { # file.lnk
-    local flags offset=76
+# What a shell link holds ([MS-SHLLINK]): "target", the local base path of its link info, or "icon", its icon
+# location from the string data (names, paths and arguments that come before it skipped).
+link_field() { # file.lnk target|icon
+    local flags offset=76 bit count
     u16() { od -An -tu2 -j "$2" -N2 "$1" | tr -d ' '; }
     u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
     flags=$(u32 "$1" 20)
-    if ((flags & 1)); then offset=$((offset + 2 + $(u16 "$1" "$offset"))); fi
-    ((flags & 2)) || return 1
-    dd if="$1" bs=1 skip=$((offset + $(u32 "$1" $((offset + 16))))) count=520 2>/dev/null | tr '\0' '\n' | head -n 1
+    if ((flags & 0x1)); then offset=$((offset + 2 + $(u16 "$1" "$offset"))); fi
+    ((flags & 0x2)) || return 1
+    if [ "$2" = target ]; then
+        dd if="$1" bs=1 skip=$((offset + $(u32 "$1" $((offset + 16))))) count=520 2>/dev/null |
+            tr '\0' '\n' | head -n 1
+        return
+    fi
+    ((flags & 0x80)) || return 1 # the strings are UTF-16 only then
+    offset=$((offset + $(u32 "$1" "$offset")))
+    for bit in 0x4 0x8 0x10 0x20 0x40; do
+        ((flags & bit)) || { [ "$bit" != 0x40 ] && continue; return 1; }
+        count=$(u16 "$1" "$offset")
+        if [ "$bit" = 0x40 ]; then
+            dd if="$1" bs=1 skip=$((offset + 2)) count=$((count * 2)) 2>/dev/null | iconv -f UTF-16LE -t UTF-8
+            return
+        fi
+        offset=$((offset + 2 + count * 2))
+    done
 }
 same_path() { [ "${1,,}" = "${2,,}" ]; } # Windows paths ignore case
 program_files() { find "$folder" -mindepth 1 | sort; }
@@ -65,8 +81,10 @@ if [ "${1:-}" = --steps ]; then
         not_ok "the Start menu has an entry Skrivolant"
     else
         ok "the Start menu has an entry Skrivolant"
-        target=$(link_target "$link" || true)
-        check "the Start-menu entry starts the installed program" same_path "$target" "$location\\skrivolant.exe"
+        check "the Start-menu entry starts the installed program" \
+            same_path "$(link_field "$link" target || true)" "$location\\skrivolant.exe"
+        check "the Start-menu entry shows the program's icon" \
+            same_path "$(link_field "$link" icon || true)" "$location\\skrivolant.exe"
     fi
 
     if SKRIVOLANT_E2E_START_ONLY=1 bash "$here/e2e.sh" wine "$exe" >"$work/start.log" 2>&1; then
