@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows installer from CPack, as a player runs it, under Wine in a fresh Wine prefix on a private X server:
 # installed silently over an older version and then again over itself, the installed program starts and shows its
-# main window (e2e.sh's start-up check), the Start-menu entry points at it, "Apps" lists it, an uninstall while the
-# program runs refuses and removes nothing, and a silent uninstall leaves none of its files behind.
+# main window (e2e.sh's start-up check), the Start-menu entry points at it, "Apps" lists it, an uninstall or install
+# while the program runs refuses and touches nothing, and a silent uninstall leaves none of its files behind.
 # Usage: wine-installer.sh BUILD-DIR
 set -euo pipefail
 
@@ -43,7 +43,9 @@ link_field() { # file.lnk target|icon
         ((flags & bit)) || { [ "$bit" != 0x40 ] && continue; return 1; }
         count=$(u16 "$1" "$offset")
         if [ "$bit" = 0x40 ]; then
-            dd if="$1" bs=1 skip=$((offset + 2)) count=$((count * 2)) 2>/dev/null | iconv -f UTF-16LE -t UTF-8
+            # Wine counts a terminating zero in.
+            dd if="$1" bs=1 skip=$((offset + 2)) count=$((count * 2)) 2>/dev/null | iconv -f UTF-16LE -t UTF-8 |
+                tr -d '\0'
             return
         fi
         offset=$((offset + 2 + count * 2))
@@ -108,6 +110,11 @@ if [ "${1:-}" = --steps ]; then
         program_files >"$work/after"
         check "and removes none of its files" cmp -s "$work/before" "$work/after"
         check "and keeps its entry in Apps" test "$(entry DisplayVersion)" = "$version"
+        status=0
+        wine "$setup" /S || status=$?
+        check "an install over the running program refuses too (exit status 2)" test "$status" -eq 2
+        program_files >"$work/after"
+        check "and changes none of its files" cmp -s "$work/before" "$work/after"
     fi
     kill "$running" 2>/dev/null || true
     wait "$running" 2>/dev/null || true
