@@ -4,11 +4,12 @@
 #
 # Usage: setup.sh [PROFILE]...   (default: run)
 #   run        build and start the program (on a virtual X server when there is no display)
-#   linux      the linux preset: the program, its unit, widget, package and end-to-end tests, and the benchmarks
+#   linux      the linux preset: the program, its unit, widget, package and end-to-end tests (lintian among them),
+#              and the benchmarks
 #   asan       the asan preset: the same under clang's sanitizers
 #   fuzz       the fuzz preset: clang's libFuzzer
-#   windows    the cross-build for Windows (Qt for Windows from Debian's source) and Wine to run it
-#   package    the release preset's Debian package and the Windows zip
+#   windows    the cross-build for Windows (Qt for Windows from Debian's source), its installer (NSIS) and Wine
+#   package    the release preset's Debian package, the Windows zip and the Windows installer
 #   bench      the benchmarks of the bench preset, the Windows start-up among them, and the fuzzer's rate
 #   bare-root  a minimal Debian 12 root to run a command in (scripts/bare-root.sh)
 #   test       everything the test command needs: linux, asan, fuzz, windows and bare-root
@@ -22,10 +23,14 @@ unit_tests=(libgtest-dev xclip time)
 # The benchmarks, and the start-up probe that talks to the X server itself.
 benchmarks=(libbenchmark-dev libxcb1-dev time)
 debian_package=(dpkg-dev file)
+# Debian's checkers of a package, its software-centre entry and its desktop entry, which the package test runs.
+package_checks=(lintian appstream desktop-file-utils)
 clang=(cmake ninja-build clang libclang-rt-14-dev)
 # apt-get source unpacks with dpkg-source; GoogleTest's sources are built for Windows too.
 windows=(cmake ninja-build qt6-base-dev-tools qt6-translations-l10n g++-mingw-w64-x86-64-posix dpkg-dev googletest
          wine wine64 fonts-liberation xvfb xauth xdotool xclip)
+# The Windows installer, made by CPack's NSIS generator and tested under Wine with the Windows build.
+installer=(nsis)
 zip=(zip unzip)
 bare_root=(debootstrap)
 
@@ -34,10 +39,10 @@ add_profile() {
     case "$1" in
         run) packages+=("${compiler[@]}" "${qt[@]}" "${headless[@]}") ;;
         linux) packages+=("${compiler[@]}" "${qt[@]}" "${headless[@]}" "${unit_tests[@]}" "${benchmarks[@]}"
-                          "${debian_package[@]}") ;;
+                          "${debian_package[@]}" "${package_checks[@]}") ;;
         asan) add_profile linux; packages+=("${clang[@]}") ;;
         fuzz) packages+=("${clang[@]}") ;;
-        windows) packages+=("${windows[@]}") ;;
+        windows) packages+=("${windows[@]}" "${installer[@]}") ;;
         package) add_profile run; add_profile windows; packages+=("${debian_package[@]}" "${zip[@]}") ;;
         bench) add_profile linux; add_profile windows; add_profile fuzz ;;
         bare-root) packages+=("${bare_root[@]}") ;;

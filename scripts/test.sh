@@ -2,7 +2,7 @@
 # Builds and runs every test: the unit, widget, package and end-to-end tests on Linux (in a fresh minimal Debian 12
 # root, so that a package the project's set-up forgot fails here and not on a newcomer's machine), all of them again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, a short bounded fuzzing run of the RTF reader, and the
-# Windows build's unit, widget and end-to-end tests under Wine. Prints how long each stage took.
+# Windows build's unit, widget and end-to-end tests and its installer under Wine. Prints how long each stage took.
 #
 # Usage: test.sh           every stage
 #        test.sh linux     only the gcc stage, here on this machine (what the bare root runs)

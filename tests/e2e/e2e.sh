@@ -2,6 +2,7 @@
 # Drives the real program on an X server (run under xvfb-run, no window manager) with xdotool, and checks what
 # a player gets: the banner code on the real X11 clipboard, and the pixels of the main window.
 # Usage: e2e.sh [LAUNCHER...] PATH/TO/skrivolant     e.g. e2e.sh wine PATH/TO/skrivolant.exe
+# With SKRIVOLANT_E2E_START_ONLY set, it checks only that the main window shows, then ends the program.
 # With SKRIVOLANT_RICHEDIT_PEER set (the Windows program under Wine), a banner also goes to and from a rich-edit
 # control through the clipboard.
 set -euo pipefail
@@ -60,14 +61,7 @@ preview_text=(26 282 429 21) # inside RichEdit1's frame, where its text is drawn
 # the sanitizers are slow, and a wait that runs out fails with a message instead of letting a later check guess.
 deadline=20
 
-ok() { echo "ok - $1"; passed=$((passed + 1)); }
-not_ok() {
-    echo "not ok - $1"
-    shift
-    local line
-    for line in "$@"; do echo "#   $line"; done
-    failed=$((failed + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/tap.sh"
 
 # Shows invisible bytes, so that a stray newline or a wrong encoding is visible in a failure message.
 show() { printf '%s' "$1" | od -An -c | tr -s ' ' | tr -d '\n'; }
@@ -216,6 +210,13 @@ border=$(((WIDTH - client_width) / 2))
 origin_x=$((X + border))
 origin_y=$((Y + HEIGHT - border - client_height))
 echo "# window $wid at $X,$Y size ${WIDTH}x$HEIGHT, client origin $origin_x,$origin_y"
+
+# The start-up alone, for a check that an installed copy starts and shows its main window.
+if [ -n "${SKRIVOLANT_E2E_START_ONLY:-}" ]; then
+    ok "start: the main window shows at its size"
+    echo "$passed passed, $failed failed"
+    exit 0
+fi
 
 # --- 1: type and generate ----------------------------------------------------------------------------------
 
