@@ -78,14 +78,22 @@ if [ ! -d src ]; then
     rm -rf fetch
 fi
 
-rm -rf build && mkdir build && cd build
-echo "Configuring Qt $upstream for Windows (x86_64, MinGW-w64)..." >&2
 start=$(date +%s)
-../src/configure -prefix "$prefix" -xplatform win32-g++ -qt-host-path /usr "${options[@]}" -- \
-    -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >configure.log 2>&1 ||
-    { tail -n 40 configure.log >&2; exit 1; }
+# A build that an interrupted run left behind (a stopped CI run, a closed terminal) goes on where it stopped, as long
+# as it was configured for this very prefix, that is with these options: most of an hour is not thrown away.
+if [ "$(cat build/.configured-for 2>/dev/null)" = "$prefix" ]; then
+    cd build
+    echo "Resuming the Qt build that an earlier run left unfinished..." >&2
+else
+    rm -rf build && mkdir build && cd build
+    echo "Configuring Qt $upstream for Windows (x86_64, MinGW-w64)..." >&2
+    ../src/configure -prefix "$prefix" -xplatform win32-g++ -qt-host-path /usr "${options[@]}" -- \
+        -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >configure.log 2>&1 ||
+        { tail -n 40 configure.log >&2; exit 1; }
+    echo "$prefix" >.configured-for
+fi
 echo "Building Qt (the first time only; about an hour on two cores)..." >&2
 cmake --build . --parallel "$(nproc)" >build.log 2>&1 || { tail -n 40 build.log >&2; exit 1; }
 cmake --install . >install.log 2>&1 || { tail -n 40 install.log >&2; exit 1; }
