@@ -104,10 +104,12 @@ mount_into -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
 mount_into -t tmpfs -o mode=1777 tmpfs "$root/tmp"
 mount_into --bind "$cache_dir" "$root/root/.cache/skrivolant"
 
-# The machine's own Debian sources, so that the root gets the same package versions (security updates included).
+# The machine's own Debian sources, so that the root gets the same package versions (security updates included),
+# each under its own name, so that apt reads them in the same order as here: a source named twice (a one-line
+# sources.list beside a deb822 file) is accepted with a warning in that order and refused in another.
 rm -f "$root/etc/apt/sources.list"
 for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list; do
-    [ -f "$f" ] && grep -q 'debian' "$f" && cp "$f" "$root/etc/apt/sources.list.d/host-$(basename "$f" | sed 's/^sources\.list$/sources.list.list/')"
+    [ -f "$f" ] && grep -q 'debian' "$f" && cp "$f" "$root$f"
 done
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 # The packages earlier runs downloaded, linked in rather than shared, so that two roots never wait on one apt lock.
