@@ -92,7 +92,7 @@ FormattedChar redBoldChar(const QString &form, char c)
 }
 
 // Much of what is pasted here is about control characters, so a failure must show them.
-QString describe(const Chars &chars) { return testsupport::describe(chars, testsupport::Controls::Escaped); }
+QString describe(const Chars &chars) { return testsupport::describe(chars); }
 
 QString textOf(const Chars &chars)
 {
