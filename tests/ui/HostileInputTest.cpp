@@ -361,7 +361,7 @@ void TestHostileInput::pasteStopsAtPreviewLimit_data()
     QTest::addColumn<bool>("noted");
 
     // 9,990 characters in the preview, the caret at the end (or a selection from the start), twenty pasted.
-    for (const QString &form : {u"plain"_s, u"html"_s, u"rtf"_s}) {
+    for (const QString &form : kForms) {
         QTest::addRow("%s, ten of twenty", qPrintable(form)) << 9990 << 0 << form << 10 << true;
         QTest::addRow("%s, full preview, selection of five", qPrintable(form)) << 10000 << 5 << form << 5 << true;
     }
@@ -397,13 +397,7 @@ void TestHostileInput::pasteStopsAtPreviewLimit()
     QVERIFY2(tip.contains(u"nicht übernommen"_s) == noted, qPrintable(tip));
 }
 
-void TestHostileInput::hugePasteIsTruncated_data()
-{
-    QTest::addColumn<QString>("form");
-    QTest::newRow("plain") << u"plain"_s;
-    QTest::newRow("html") << u"html"_s;
-    QTest::newRow("rtf") << u"rtf"_s;
-}
+void TestHostileInput::hugePasteIsTruncated_data() { addFormRows(); }
 
 void TestHostileInput::hugePasteIsTruncated()
 {

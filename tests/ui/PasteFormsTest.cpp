@@ -353,13 +353,7 @@ void TestPasteForms::dropIntoPreview()
     QVERIFY(m_form->Label1->toolTip().contains(u"nicht übernommen"_s));
 }
 
-void TestPasteForms::dropSetsInsertPosAfterDroppedText_data()
-{
-    QTest::addColumn<QString>("form");
-    QTest::newRow("plain text") << u"plain"_s;
-    QTest::newRow("HTML") << u"html"_s;
-    QTest::newRow("RTF") << u"rtf"_s;
-}
+void TestPasteForms::dropSetsInsertPosAfterDroppedText_data() { addFormRows(); }
 
 // A drop inserts like a paste by mouse, so the colour buttons then act on the last dropped character.
 void TestPasteForms::dropSetsInsertPosAfterDroppedText()

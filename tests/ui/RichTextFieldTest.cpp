@@ -39,6 +39,17 @@ int highlightedPixels(ui::RichTextField *field)
     return count;
 }
 
+// A field in a window of its own, its eight characters selected.
+ui::RichTextField *selectedField(QWidget &window)
+{
+    auto *field = new ui::RichTextField(&window);
+    field->setDefaultFormat(ui::timesNewRoman(15), composition::kBlack);
+    field->setGeometry(0, 0, 200, 30);
+    field->insertFormatted(runs({{u"WWWWWWWW"_s}}));
+    field->setSelection(0, 8);
+    return field;
+}
+
 } // namespace
 
 class TestRichTextField : public QObject
@@ -165,13 +176,9 @@ void TestRichTextField::text1252RoundTrip()
 void TestRichTextField::selectionShowsOnlyWithFocus()
 {
     QWidget window;
-    auto *field = new ui::RichTextField(&window);
-    field->setDefaultFormat(ui::timesNewRoman(15), composition::kBlack);
-    field->setGeometry(0, 0, 200, 30);
+    ui::RichTextField *field = selectedField(window);
     auto *other = new ui::RichTextField(&window);
     other->setGeometry(0, 40, 200, 30);
-    field->insertFormatted(runs({{u"WWWWWWWW"_s}}));
-    field->setSelection(0, 8);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -190,11 +197,7 @@ void TestRichTextField::selectionShowsOnlyWithFocus()
 void TestRichTextField::selectionShowsWhileContextMenuIsOpen()
 {
     QWidget window;
-    auto *field = new ui::RichTextField(&window);
-    field->setDefaultFormat(ui::timesNewRoman(15), composition::kBlack);
-    field->setGeometry(0, 0, 200, 30);
-    field->insertFormatted(runs({{u"WWWWWWWW"_s}}));
-    field->setSelection(0, 8);
+    ui::RichTextField *field = selectedField(window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     field->setFocus();

@@ -166,6 +166,17 @@ inline QMimeData *plainMime(const QString &text)
     return mime;
 }
 
+// The forms content can be offered in, by mimeAs()'s names.
+inline const QStringList kForms{QStringLiteral("plain"), QStringLiteral("html"), QStringLiteral("rtf")};
+
+// The rows of a table whose one column is the form: one for each.
+inline void addFormRows()
+{
+    QTest::addColumn<QString>("form");
+    for (const QString &form : kForms)
+        QTest::newRow(qPrintable(form)) << form;
+}
+
 // Content offered in one form only: "plain" or "html" (content in UTF-8), or "rtf".
 inline QMimeData *mimeAs(const QString &form, const QByteArray &content)
 {
