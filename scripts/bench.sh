@@ -4,7 +4,8 @@
 # fuzzer's executions per second, on a line of its own; a missed target is named but does not fail the run, only a
 # benchmark that cannot run does.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+cd "$repo_root"
 
 bash scripts/setup.sh bench
 build="build-bench"

@@ -5,24 +5,24 @@
 # is written into the build directory as crash-<hash>. The last line gives the executions per second.
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 if [[ $# -ge 1 ]]; then
     mkdir -p "$1"
     build="$(cd "$1" && pwd)"
 else
-    build="$root/build-fuzz"
+    build="$repo_root/build-fuzz"
 fi
 seconds="${FUZZ_SECONDS:-60}"
 
-bash "$root/scripts/setup.sh" fuzz
-(cd "$root" && cmake --preset fuzz -B "$build" >/dev/null)
+bash "$repo_root/scripts/setup.sh" fuzz
+(cd "$repo_root" && cmake --preset fuzz -B "$build" >/dev/null)
 cmake --build "$build" --target rtf_fuzzer
 
 # libFuzzer adds every new input to the corpus directory it is given: let it grow a copy, never the seeds. The copy
 # is kept, so a later run goes on from where this one stopped; delete it to start from the seeds again.
 corpus="$build/fuzz-corpus/rtf"
 mkdir -p "$corpus"
-cp "$root"/fuzz/corpus/rtf/* "$corpus"/
+cp "$repo_root"/fuzz/corpus/rtf/* "$corpus"/
 
 # The reader frees everything it allocates before the next input runs, so a small quarantine still catches any use
 # after free; the default one of 256 MB fills up at some 8 KB an input and keeps every allocation on fresh pages.

@@ -14,6 +14,7 @@
 #   bare-root  a minimal Debian 12 root to run a command in (scripts/bare-root.sh)
 #   test       everything the test command needs: linux, asan, fuzz, windows and bare-root
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # Each group is named once; a profile is the groups its command's presets and tools use.
 compiler=(g++ cmake ninja-build pkg-config)
@@ -73,8 +74,6 @@ fi
 
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-# A mirror that does not answer fails the set-up within minutes instead of hanging it.
-apt_options=(-o Acquire::http::Timeout=30 -o Acquire::https::Timeout=30 -o Acquire::Retries=2)
 if ! apt-get "${apt_options[@]}" update -qq; then
     echo "setup.sh: could not read the package lists from the mirrors in /etc/apt/sources.list*" >&2
     exit 1

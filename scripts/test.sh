@@ -7,7 +7,8 @@
 # Usage: test.sh           every stage
 #        test.sh linux     only the gcc stage, here on this machine (what the bare root runs)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+cd "$repo_root"
 
 jobs=$(nproc)
 timings=()

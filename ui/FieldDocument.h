@@ -51,8 +51,7 @@ struct FormatRun
     int end;
     QTextCharFormat format;
 };
-std::vector<FormatRun> formatRuns(const QTextDocument &document, int from, int to,
-                                  const QTextCharFormat &fieldFormat);
+std::vector<FormatRun> formatRuns(const QTextDocument &document, int from, int to, const QTextCharFormat &fieldFormat);
 
 // Replaces the cursor's selection with the characters, each run of one format in a single insertion, so that a
 // long paste costs a handful of document operations; the cursor ends just after them.

@@ -105,8 +105,8 @@ TEST(HtmlBound, OfficeFilesGoOnUnchanged)
     }
 }
 
-// Where each limit cuts: before the first part that would go past it, and only then.
-TEST(HtmlBound, EachLimitCutsAtItsPlace)
+// Where each limit truncates: before the first part that would go past it, and only then.
+TEST(HtmlBound, EachLimitTruncatesAtItsPlace)
 {
     const std::size_t maxChars = 1000;
     const std::size_t taken = maxChars + 64;

@@ -1,9 +1,9 @@
 #include "ui/Unit2.h"
 
 #include "tests/ui/TestSupport.h"
+#include "ui/Artwork.h"
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
-#include "ui/Artwork.h"
 
 #include <QApplication>
 #include <QPointer>
