@@ -338,13 +338,14 @@ void TForm1::RichEdit1Change()
     setPaletteColor(Label1, QPalette::WindowText, over ? kCounterOverLimit : kFieldBackground);
     QString tip =
         u"Nur die ersten %1 Zeichen der Vorschau kommen in den Bannercode."_s.arg(composition::kMaxBannerChars);
+    // What the preview's marks mean.
+    tip += u"\nDie Zeichen dahinter stehen in der Vorschau auf dunklerem Grund."_s;
+    tip += u"\n~ vor k, r, g, b, B, U oder I liest Meridian als Farb- oder Stilcode."_s;
     if (m_truncation == ui::Truncation::FieldFull)
         tip += u"\nDie Vorschau fasst höchstens %1 Zeichen; der Rest wurde nicht übernommen."_s.arg(
             QLocale(QLocale::German).toString(RichEdit1->maxLength()));
     else if (m_truncation == ui::Truncation::HtmlBounded)
         tip += u"\nVom Eingefügten kam nur der Anfang in die Vorschau; der Rest wurde nicht übernommen."_s;
-    tip += u"\nZeichen dahinter zeigt die Vorschau auf dunklerem Grund."_s;
-    tip += u"\n~ vor k, r, g, b, B, U oder I liest Meridian als Farb- oder Stilcode."_s;
     Label1->setToolTip(tip);
 }
 

@@ -525,6 +525,7 @@ generate_and_copy
 check_code "65 characters, ctrl+a and ctrl+5 give red, green, blue in turn; 60 reach the code" "$rainbow"
 if wait_for code_black; then ok "the new code is black"; else not_ok "the new code is black" "darkest $(code_darkest)"; fi
 # Typing before the first character changes the first 60: the code is out of date, yet C copies it as it is.
+click "${preview_xy[@]}"
 key Home
 xdotool type --delay 20 "x"
 if wait_for code_grey; then
@@ -541,6 +542,7 @@ if wait_for code_black; then
 else
     not_ok "taking the change back makes the code black again" "darkest $(code_darkest)"
 fi
+click "${preview_xy[@]}"
 key End BackSpace BackSpace BackSpace BackSpace BackSpace
 if wait_for no_edge; then
     ok "deleting back to 60 characters takes the darker ground away"
