@@ -32,7 +32,8 @@ inline std::vector<composition::FormattedChar> mixedPreview(std::size_t length, 
         const bool lineBreak = paragraphLength != 0 && (i + 1) % paragraphLength == 0;
         const unsigned char ch =
             lineBreak ? composition::kLineBreak : static_cast<unsigned char>(text[i % text.size()]);
-        chars.push_back({ch, colours[run % std::size(colours)], composition::TFontStyles(styles[(run / 3) % std::size(styles)])});
+        chars.push_back(
+            {ch, colours[run % std::size(colours)], composition::TFontStyles(styles[(run / 3) % std::size(styles)])});
     }
     return chars;
 }

@@ -113,5 +113,13 @@ BENCHMARK(BM_Rot)
     ->Iterations(10)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_TypeAt10000Marked)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_TypeAt10000Unmarked)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TypeAt10000Marked)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.2)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_TypeAt10000Unmarked)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.2)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);

@@ -133,7 +133,9 @@ bool recolor(QTextDocument &document, int from, std::span<const composition::TCo
              const QTextCharFormat &fieldFormat)
 {
     const std::vector<FormattedChar> now = formattedChars(document, from, int(colors.size()), fieldFormat);
-    const auto changes = [&](std::size_t i) { return now[i].ch != composition::kLineBreak && now[i].color != colors[i]; };
+    const auto changes = [&](std::size_t i) {
+        return now[i].ch != composition::kLineBreak && now[i].color != colors[i];
+    };
     QTextCursor cursor(&document);
     bool changed = false;
     for (std::size_t i = 0; i < now.size();) {

@@ -55,8 +55,9 @@ void markCodeOutOfDate(RichTextField &code, bool outOfDate)
         marks.append(mark(code, 0, code.length(), grey));
     }
     code.setExtraSelections(marks);
-    code.setToolTip(outOfDate ? u"Die Vorschau hat sich seit diesem Code geändert; \"Generiere Bannercode\" macht ihn neu."_s
-                              : QString());
+    code.setToolTip(outOfDate
+                        ? u"Die Vorschau hat sich seit diesem Code geändert; \"Generiere Bannercode\" macht ihn neu."_s
+                        : QString());
 }
 
 } // namespace ui

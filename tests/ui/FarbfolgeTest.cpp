@@ -136,7 +136,7 @@ void TestFarbfolge::contextMenuOffersTheRuns()
 void TestFarbfolge::runColoursTheBanner_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("selectionStart"); // -1: Ctrl+A
+    QTest::addColumn<int>("selectionStart");  // -1: Ctrl+A
     QTest::addColumn<int>("selectionLength"); // 0 with selectionStart 0: no selection
     QTest::addColumn<bool>("wordwise");
     QTest::addColumn<QString>("run"); // a caption of the submenu, or "Ctrl+5"
@@ -145,8 +145,8 @@ void TestFarbfolge::runColoursTheBanner_data()
     QTest::newRow("ab cd, Ctrl+A, Ctrl+5") << u"ab cd"_s << -1 << 0 << false << u"Ctrl+5"_s << u"~ra~gb ~bc~rd"_s;
     QTest::newRow("abc, no selection") << u"abc"_s << 0 << 0 << false << u"Ctrl+5"_s << u"~ra~gb~bc"_s;
     QTest::newRow("ab cd ef, Wortweise") << u"ab cd ef"_s << -1 << 0 << true << u"Ctrl+5"_s << u"~rab ~gcd ~bef"_s;
-    QTest::newRow("menu: Rot, Grün, Blau") << u"abcd"_s << -1 << 0 << false << u"Rot, Grün, Blau"_s
-                                          << u"~ra~gb~bc~rd"_s;
+    QTest::newRow("menu: Rot, Grün, Blau")
+        << u"abcd"_s << -1 << 0 << false << u"Rot, Grün, Blau"_s << u"~ra~gb~bc~rd"_s;
     QTest::newRow("menu: Rot, Blau") << u"abc"_s << -1 << 0 << false << u"Rot, Blau"_s << u"~ra~bb~rc"_s;
     QTest::newRow("menu: Rot, Grün") << u"abc"_s << -1 << 0 << false << u"Rot, Grün"_s << u"~ra~gb~rc"_s;
     QTest::newRow("menu: Grün, Blau") << u"abc"_s << -1 << 0 << false << u"Grün, Blau"_s << u"~ga~bb~gc"_s;
@@ -154,10 +154,9 @@ void TestFarbfolge::runColoursTheBanner_data()
     QTest::newRow("menu: Schwarz, Blau, Wortweise")
         << u"ab cd"_s << -1 << 0 << true << u"Schwarz, Blau"_s << u"~kab ~bcd"_s;
     // A selection starting inside a word: the rest of the preview keeps its colour.
-    QTest::newRow("selection inside a word") << u"Gilde am"_s << 2 << 6 << true << u"Ctrl+5"_s
-                                             << u"~kGi~rlde ~gam"_s;
-    QTest::newRow("line break costs no step") << u"ab\ncd"_s << -1 << 0 << false << u"Ctrl+5"_s
-                                              << u"~ra~gb\r\n~bc~rd"_s;
+    QTest::newRow("selection inside a word") << u"Gilde am"_s << 2 << 6 << true << u"Ctrl+5"_s << u"~kGi~rlde ~gam"_s;
+    QTest::newRow("line break costs no step")
+        << u"ab\ncd"_s << -1 << 0 << false << u"Ctrl+5"_s << u"~ra~gb\r\n~bc~rd"_s;
 }
 
 void TestFarbfolge::runColoursTheBanner()

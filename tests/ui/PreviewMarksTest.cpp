@@ -263,7 +263,7 @@ void TestPreviewMarks::codeOutOfDate()
 
 void TestPreviewMarks::tildeMarks_data()
 {
-    QTest::addColumn<QString>("text");   // typed, or with "decode:" in front, put in as a banner code
+    QTest::addColumn<QString>("text"); // typed, or with "decode:" in front, put in as a banner code
     QTest::addColumn<QList<Range>>("marks");
     const QString a58(58, u'a');
     QTest::newRow("Preis ~b 5 Gold") << u"Preis ~b 5 Gold"_s << QList<Range>{{6, 8}};
