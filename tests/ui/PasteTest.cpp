@@ -50,6 +50,7 @@ using composition::TColor;
 using composition::TFontStyles;
 using testsupport::allChars, testsupport::Chars, testsupport::fromBytes, testsupport::text1252;
 using testsupport::B, testsupport::I, testsupport::U, testsupport::S;
+using testsupport::drop;
 using testsupport::htmlMime, testsupport::mimeAs, testsupport::paste, testsupport::plainMime, testsupport::rtfMime;
 
 namespace {
@@ -108,19 +109,6 @@ QByteArray readFixture(const QString &name)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("fixture %s missing", qPrintable(name));
     return file.readAll();
-}
-
-// The events of another program's drag that ends over the field, at the viewport's centre unless told.
-void drop(QTextEdit *field, QMimeData *mime, std::optional<QPoint> where = std::nullopt)
-{
-    const std::unique_ptr<QMimeData> owned(mime);
-    const QPoint at = where.value_or(field->viewport()->rect().center());
-    QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field->viewport(), &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field->viewport(), &move);
-    QDropEvent event(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field->viewport(), &event);
 }
 
 #ifdef Q_OS_UNIX

@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDropEvent>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -65,18 +64,6 @@ QString markInFormats(const QTextEdit *field)
         }
     }
     return {};
-}
-
-void drop(QTextEdit *field, QMimeData *mime)
-{
-    const std::unique_ptr<QMimeData> owned(mime);
-    const QPoint at = field->viewport()->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field->viewport(), &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field->viewport(), &move);
-    QDropEvent event(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field->viewport(), &event);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QChar>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QMetaType>
 #include <QMimeData>
 #include <QPoint>
@@ -21,6 +22,8 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,6 +129,19 @@ inline QMimeData *mimeAs(const QString &form, const QByteArray &content)
     if (form == QLatin1String("rtf"))
         return rtfMime(content);
     qFatal("no such form: %s", qPrintable(form));
+}
+
+// The events of another program's drag that ends over the field, at the viewport's centre unless told.
+inline void drop(QTextEdit *field, QMimeData *mime, std::optional<QPoint> where = std::nullopt)
+{
+    const std::unique_ptr<QMimeData> owned(mime);
+    const QPoint at = where.value_or(field->viewport()->rect().center());
+    QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field->viewport(), &move);
+    QDropEvent event(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field->viewport(), &event);
 }
 
 // QTextEdit keeps insertFromMimeData protected; the clipboard and paste() are the way a user reaches it.
