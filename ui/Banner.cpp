@@ -28,6 +28,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <string>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using composition::FormattedChar;
@@ -351,10 +352,9 @@ void TForm1::RichEdit1Change()
 
 void TForm1::Button1Click()
 {
-    const composition::BannerCode code =
-        composition::generateBannerCode(RichEdit1->formattedChars(0, int(composition::kMaxBannerChars)));
-    RichEdit2->setText1252(code.code);
-    m_codeSource = RichEdit1->formattedChars(0, int(composition::kMaxBannerChars));
+    std::vector<FormattedChar> source = RichEdit1->formattedChars(0, int(composition::kMaxBannerChars));
+    RichEdit2->setText1252(composition::generateBannerCode(source).code);
+    m_codeSource = std::move(source);
     followCodeSource();
 }
 
