@@ -2,6 +2,7 @@
 
 #include "composition/BannerCode.h"
 #include "composition/ButtonTarget.h"
+#include "composition/ColourRun.h"
 #include "composition/StyleTables.h"
 #include "ui/Artwork.h"
 #include "ui/CharacterPalette.h"
@@ -9,6 +10,7 @@
 #include "ui/Fonts.h"
 #include "ui/FormatMapping.h"
 #include "ui/Keys.h"
+#include "ui/PreviewMarks.h"
 #include "ui/RichTextField.h"
 #include "ui/Unit2.h"
 
@@ -19,12 +21,14 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
 #include <string>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using composition::FormattedChar;
@@ -213,6 +217,7 @@ void TForm1::setupControls()
     // From anywhere in the window, like every other shortcut; the help window's text is another window.
     BannercodeEinfuegen1->setShortcutContext(Qt::WindowShortcut);
     RichEdit1->addContextAction(BannercodeEinfuegen1);
+    setupColourRuns();
 
     Button1 = new QPushButton(u"Generiere Bannercode"_s, m_client);
     Button1->setObjectName(u"Button1"_s);
@@ -276,6 +281,8 @@ void TForm1::setupWiring()
     connect(RichEdit1, &QTextEdit::textChanged, this, [this] {
         m_truncation.reset();
         RichEdit1Change();
+        ui::markPreview(*RichEdit1);
+        followCodeSource();
     });
     connect(RichEdit1, &ui::RichTextField::truncated, this, [this](ui::Truncation why) {
         m_truncation = why;
@@ -332,6 +339,9 @@ void TForm1::RichEdit1Change()
     setPaletteColor(Label1, QPalette::WindowText, over ? kCounterOverLimit : kFieldBackground);
     QString tip =
         u"Nur die ersten %1 Zeichen der Vorschau kommen in den Bannercode."_s.arg(composition::kMaxBannerChars);
+    // What the preview's marks mean.
+    tip += u"\nDie Zeichen dahinter stehen in der Vorschau auf dunklerem Grund."_s;
+    tip += u"\n~ vor k, r, g, b, B, U oder I liest Meridian als Farb- oder Stilcode."_s;
     if (m_truncation == ui::Truncation::FieldFull)
         tip += u"\nDie Vorschau fasst höchstens %1 Zeichen; der Rest wurde nicht übernommen."_s.arg(
             QLocale(QLocale::German).toString(RichEdit1->maxLength()));
@@ -342,9 +352,20 @@ void TForm1::RichEdit1Change()
 
 void TForm1::Button1Click()
 {
-    const composition::BannerCode code =
-        composition::generateBannerCode(RichEdit1->formattedChars(0, int(composition::kMaxBannerChars)));
-    RichEdit2->setText1252(code.code);
+    std::vector<FormattedChar> source = RichEdit1->formattedChars(0, int(composition::kMaxBannerChars));
+    RichEdit2->setText1252(composition::generateBannerCode(source).code);
+    m_codeSource = std::move(source);
+    followCodeSource();
+}
+
+void TForm1::followCodeSource()
+{
+    const bool outOfDate =
+        m_codeSource && RichEdit1->formattedChars(0, int(composition::kMaxBannerChars)) != *m_codeSource;
+    if (outOfDate == m_codeOutOfDate)
+        return;
+    m_codeOutOfDate = outOfDate;
+    ui::markCodeOutOfDate(*RichEdit2, outOfDate);
 }
 
 void TForm1::Button2Click()
@@ -354,7 +375,7 @@ void TForm1::Button2Click()
     RichEdit2->copy();
     RichEdit2->setCaret(0);
     // Copying shows nothing by itself, and the player's next step is in the game, where a missing code shows late.
-    Label2->setText(hasCode ? u"kopiert"_s : u"noch kein Code"_s);
+    Label2->setText(!hasCode ? u"noch kein Code"_s : m_codeOutOfDate ? u"kopiert (veraltet)"_s : u"kopiert"_s);
     Label2->show();
     m_copyNoteTimer->start();
 }
@@ -437,4 +458,50 @@ void TForm1::BannercodeEinfuegen1Click()
     if (!decoded.empty())
         RichEdit1->insertFormatted(decoded);
     InsertPos = RichEdit1->selectionStart();
+}
+
+void TForm1::setupColourRuns()
+{
+    Farbfolge1 = new QMenu(u"Farbfolge"_s, RichEdit1);
+    Farbfolge1->setObjectName(u"Farbfolge1"_s);
+    const struct
+    {
+        QString objectName;
+        QString caption;
+        std::span<const TColor> sequence;
+    } runs[] = {
+        {u"RotGruenBlau1"_s, u"Rot, Grün, Blau"_s, composition::kRedGreenBlue},
+        {u"RotBlau1"_s, u"Rot, Blau"_s, composition::kRedBlue},
+        {u"RotGruen1"_s, u"Rot, Grün"_s, composition::kRedGreen},
+        {u"GruenBlau1"_s, u"Grün, Blau"_s, composition::kGreenBlue},
+        {u"SchwarzRot1"_s, u"Schwarz, Rot"_s, composition::kBlackRed},
+        {u"SchwarzBlau1"_s, u"Schwarz, Blau"_s, composition::kBlackBlue},
+    };
+    for (const auto &run : runs) {
+        QAction *action = Farbfolge1->addAction(run.caption);
+        action->setObjectName(run.objectName);
+        connect(action, &QAction::triggered, this, [this, sequence = run.sequence] { Farbfolge1Click(sequence); });
+    }
+    RotGruenBlau1 = Farbfolge1->actions().front();
+    RotGruenBlau1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_5));
+    // From anywhere in the window, like the colour buttons' shortcuts.
+    RotGruenBlau1->setShortcutContext(Qt::WindowShortcut);
+    addAction(RotGruenBlau1);
+    Farbfolge1->addSeparator();
+    Wortweise1 = Farbfolge1->addAction(u"Wortweise"_s);
+    Wortweise1->setObjectName(u"Wortweise1"_s);
+    Wortweise1->setCheckable(true);
+    RichEdit1->addContextAction(Farbfolge1->menuAction());
+}
+
+void TForm1::Farbfolge1Click(std::span<const TColor> sequence)
+{
+    // The selection stays, so the player can try the next sequence on it at once; without one the run takes the
+    // whole preview, the characters the code leaves out included.
+    const bool selected = RichEdit1->selectionLength() > 0;
+    const int from = selected ? RichEdit1->selectionStart() : 0;
+    const int count = selected ? RichEdit1->selectionLength() : RichEdit1->length();
+    const composition::RunStep step =
+        Wortweise1->isChecked() ? composition::RunStep::PerWord : composition::RunStep::PerCharacter;
+    RichEdit1->setColors(from, composition::colourRun(RichEdit1->formattedChars(from, count), sequence, step));
 }

@@ -54,6 +54,9 @@ void paintWithoutSelection(QTextEdit &field, const QRect &rect)
     context.palette = field.palette();
     context.clip = clip;
     context.cursorPosition = -1;
+    // What the field marks beside the formats stays in sight.
+    for (const QTextEdit::ExtraSelection &mark : field.extraSelections())
+        context.selections.append({mark.cursor, mark.format});
     field.document()->documentLayout()->draw(&painter, context);
 }
 
@@ -173,6 +176,11 @@ void RichTextField::setSelectionColor(TColor color)
 void RichTextField::mapSelectionStyles(const std::function<TFontStyles(TFontStyles)> &f)
 {
     changeFormat([&f](QTextCharFormat &format) { setStyles(format, f(toStyles(format))); });
+}
+
+bool RichTextField::setColors(int from, std::span<const TColor> colors)
+{
+    return recolor(*document(), from, colors, m_defaultFormat);
 }
 
 std::size_t RichTextField::room() const

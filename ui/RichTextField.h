@@ -65,6 +65,9 @@ public:
     // format).
     void mapSelectionStyles(const std::function<composition::TFontStyles(composition::TFontStyles)> &f);
 
+    // Gives the characters from `from` on one colour each, by ui::recolor(): one undo step, or none if nothing changed.
+    bool setColors(int from, std::span<const composition::TColor> colors);
+
     // The characters [from, from + count) with their formats; stops early at the end of the text, so its cost
     // follows count, not the length of the field.
     std::vector<composition::FormattedChar> formattedChars(int from, int count) const;

@@ -394,12 +394,14 @@ void TestBanner::counter()
         QCOMPARE(colour, QColor(196, 160, 116));
 }
 
-// The tip always says which characters reach the code; it says that a paste was truncated only while the preview is
-// full.
+// The tip always says which characters reach the code and what the preview's marks mean; it says that a paste was
+// truncated only while the preview is full.
 void TestBanner::counterTooltip()
 {
     ui::RichTextField *preview = m_form->RichEdit1;
-    const QString limit = u"Nur die ersten 60 Zeichen der Vorschau kommen in den Bannercode."_s;
+    const QString limit = u"Nur die ersten 60 Zeichen der Vorschau kommen in den Bannercode.\n"
+                          u"Die Zeichen dahinter stehen in der Vorschau auf dunklerem Grund.\n"
+                          u"~ vor k, r, g, b, B, U oder I liest Meridian als Farb- oder Stilcode."_s;
     const QString truncated = u"Die Vorschau fasst höchstens 10.000 Zeichen; der Rest wurde nicht übernommen."_s;
     QCOMPARE(m_form->Label1->toolTip(), limit);
     // More than the code takes is not truncated: nothing was left out.

@@ -189,13 +189,6 @@ inline QMimeData *mimeAs(const QString &form, const QByteArray &content)
     qFatal("no such form: %s", qPrintable(form));
 }
 
-// QTextEdit keeps insertFromMimeData protected; the clipboard and paste() are the way a user reaches it.
-inline void paste(ui::RichTextField *field, QMimeData *mime)
-{
-    QGuiApplication::clipboard()->setMimeData(mime);
-    field->paste();
-}
-
 // The events of another program's drag that ends over the field, at the viewport's centre unless told.
 inline void drop(QTextEdit *field, QMimeData *mime, std::optional<QPoint> where = std::nullopt)
 {
@@ -207,6 +200,13 @@ inline void drop(QTextEdit *field, QMimeData *mime, std::optional<QPoint> where 
     QApplication::sendEvent(field->viewport(), &move);
     QDropEvent event(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(field->viewport(), &event);
+}
+
+// QTextEdit keeps insertFromMimeData protected; the clipboard and paste() are the way a user reaches it.
+inline void paste(ui::RichTextField *field, QMimeData *mime)
+{
+    QGuiApplication::clipboard()->setMimeData(mime);
+    field->paste();
 }
 
 // Opens the field's own context menu as a player does over it and, from inside the menu's event loop, triggers the
