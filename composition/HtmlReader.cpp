@@ -731,7 +731,7 @@ public:
     {
     }
 
-    RichText run()
+    HtmlText run()
     {
         std::size_t i = 0;
         while (i < m_in.size() && !m_stopped)
@@ -739,9 +739,7 @@ public:
         if (!m_stopped && m_cutAtEnd)
             m_cut = true;
         endBlock();
-        RichText result = m_text.take();
-        result.truncated = result.truncated || m_cut;
-        return result;
+        return {m_text.take(), m_cut};
     }
 
 private:
@@ -1324,6 +1322,6 @@ private:
 
 } // namespace
 
-RichText readHtml(std::u16string_view html, std::size_t maxChars) { return Reader(html, maxChars).run(); }
+HtmlText readHtml(std::u16string_view html, std::size_t maxChars) { return Reader(html, maxChars).run(); }
 
 } // namespace composition

@@ -18,9 +18,14 @@ namespace composition {
 //
 // The work is linear in the input whatever its shape: each character is looked at a bounded number of times, rules
 // are looked up by name, and the reading stops once maxChars characters are taken. Past kMaxHtmlTags tags, a
-// nesting deeper than kMaxHtmlDepth or kMaxHtmlUnits code units, the rest is not read and the text is truncated;
+// nesting deeper than kMaxHtmlDepth or kMaxHtmlUnits code units, the rest is not read and the text is bounded;
 // style sheet text past kMaxStyleSheetUnits is left out. An empty table cell counts as no tag.
-RichText readHtml(std::u16string_view html, std::size_t maxChars = kMaxPreviewChars);
+struct HtmlText
+{
+    RichText text;        // truncated when the room was full
+    bool bounded = false; // part of the HTML lay past the reader's limits and was not read
+};
+HtmlText readHtml(std::u16string_view html, std::size_t maxChars = kMaxPreviewChars);
 
 inline constexpr std::size_t kMaxHtmlTags = 16 * 1024;
 inline constexpr std::size_t kMaxHtmlDepth = 1024;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace fuzzing {
@@ -81,6 +82,48 @@ inline std::vector<composition::FormattedChar> buildChars(Bytes &bytes, std::siz
         chars.push_back(c);
     }
     return chars;
+}
+
+// The fuzzer's bytes as the UTF-16 a paste hands on: UTF-8 where it is well formed (surrogates included, so that lone
+// halves come through too), any other byte as the Latin-1 character of its value. ASCII stays ASCII, so that the
+// dictionary's words are the reader's words.
+inline std::u16string utf16Of(std::span<const std::uint8_t> bytes)
+{
+    std::u16string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::uint8_t b = bytes[i];
+        const std::size_t length = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 1;
+        char32_t cp = length == 4 ? b & 0x07 : length == 3 ? b & 0x0F : length == 2 ? b & 0x1F : b;
+        bool wellFormed = length > 1 && i + length <= bytes.size();
+        for (std::size_t k = 1; wellFormed && k < length; ++k) {
+            wellFormed = (bytes[i + k] & 0xC0) == 0x80;
+            cp = (cp << 6) | (bytes[i + k] & 0x3F);
+        }
+        if (!wellFormed || cp > 0x10FFFF || (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000)) {
+            out += char16_t(b);
+            ++i;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            out += char16_t(0xD800 + ((cp - 0x10000) >> 10));
+            out += char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            out += char16_t(cp);
+        }
+        i += length;
+    }
+    return out;
+}
+
+// What the preview may hold after a paste: at most maxChars characters, each a banner byte in the four styles.
+inline void requireSound(std::span<const composition::FormattedChar> chars, std::size_t maxChars)
+{
+    require(chars.size() <= maxChars, "more characters than the limit");
+    for (const composition::FormattedChar &fc : chars) {
+        require(isBannerByte(fc.ch), "a character the preview cannot hold");
+        require((fc.styles.bits & ~0x0Fu) == 0, "style bits beyond the four styles");
+    }
 }
 
 } // namespace fuzzing

@@ -25,6 +25,8 @@ declare -A default_seconds=([rtf]=60 [rtf_round_trip]=20 [decode]=20 [html]=40 [
 # tests cover those two); a code or a built banner needs little more than the 60 characters of a banner; HTML up to
 # 64 KB, where its tag, nesting and style-sheet limits lie.
 declare -A max_len=([rtf]=2048 [rtf_round_trip]=4096 [decode]=512 [html]=65536 [html_paste]=65536)
+# The whole paste starts from the HTML reader's seeds and words.
+declare -A inputs_of=([html_paste]=html)
 # A slow input is a frozen window: the whole paste must answer within a second.
 declare -A timeout=([rtf]=10 [rtf_round_trip]=10 [decode]=10 [html]=10 [html_paste]=1)
 
@@ -45,7 +47,8 @@ for target in "${targets[@]}"; do
     # copy is kept, so a later run goes on from where this one stopped; delete it to start from the seeds again.
     corpus="$build/fuzz-corpus/$target"
     mkdir -p "$corpus"
-    cp "$root/fuzz/corpus/$target"/* "$corpus"/
+    inputs="${inputs_of[$target]:-$target}"
+    cp "$root/fuzz/corpus/$inputs"/* "$corpus"/
     options=(-max_len="${FUZZ_MAX_LEN:-${max_len[$target]}}" -timeout="${timeout[$target]}" -rss_limit_mb=2048
              -print_final_stats=1 -artifact_prefix="$build/$target-")
     if [[ -n "${FUZZ_RUNS:-}" ]]; then
@@ -53,7 +56,7 @@ for target in "${targets[@]}"; do
     else
         options+=(-max_total_time="${FUZZ_SECONDS:-${default_seconds[$target]}}")
     fi
-    for dictionary in "$build/fuzz/${target}_fuzzer.dict" "$root/fuzz/$target.dict"; do
+    for dictionary in "$build/fuzz/${target}_fuzzer.dict" "$root/fuzz/$inputs.dict"; do
         [[ -f "$dictionary" ]] && options+=(-dict="$dictionary")
     done
     log="$build/fuzz-$target.log"

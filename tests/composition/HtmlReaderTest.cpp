@@ -48,9 +48,10 @@ struct Case
 void expectReads(const Case &c)
 {
     SCOPED_TRACE(c.what);
-    const RichText read = readHtml(utf16(c.html));
-    EXPECT_EQ(describe(read.chars), describe(expand(c.expected))) << c.html;
-    EXPECT_FALSE(read.truncated);
+    const HtmlText read = readHtml(utf16(c.html));
+    EXPECT_EQ(describe(read.text.chars), describe(expand(c.expected))) << c.html;
+    EXPECT_FALSE(read.text.truncated);
+    EXPECT_FALSE(read.bounded);
 }
 
 TEST(HtmlReader, ReadsWhatACopyCarries)
@@ -136,45 +137,47 @@ TEST(HtmlReader, EachLimitCutsAtItsPlace)
         std::u16string html;
         std::size_t maxChars;
         std::u16string text; // what is read, '\n' for a line break
-        bool truncated;
+        bool truncated;      // by the room
+        bool bounded;        // by a limit of the reader
     };
     const std::u16string x1000 = repeated(u"x", 1000);
     const LimitCase cases[] = {
-        {"text up to the limit", u"<p>" + x1000 + u"</p>", 1000, x1000, false},
-        {"text past the limit", u"<p>" + x1000 + u"y</p>", 1000, x1000, true},
+        {"text up to the limit", u"<p>" + x1000 + u"</p>", 1000, x1000, false, false},
+        {"text past the limit", u"<p>" + x1000 + u"y</p>", 1000, x1000, true, false},
         {"spaces between blank lines wait for text", u"<p>a</p>" + repeated(u"<p><br></p>", 10) + u"<p>b</p>", 5,
-         u"a", true},
-        {"tags up to their limit", repeated(u"<img>", kMaxHtmlTags) + u"x", 10, u"x", false},
-        {"tags past their limit", repeated(u"<b></b>", kMaxHtmlTags / 2) + u"<b>x", 10, u"", true},
+         u"a", true, false},
+        {"tags up to their limit", repeated(u"<img>", kMaxHtmlTags) + u"x", 10, u"x", false, false},
+        {"tags past their limit", repeated(u"<b></b>", kMaxHtmlTags / 2) + u"<b>x", 10, u"", false, true},
         {"text before the cut is taken", u"<p>abc</p>" + repeated(u"<p></p>", kMaxHtmlTags) + u"<p>def</p>", 100,
-         u"abc", true},
+         u"abc", false, true},
         {"empty cells are no tags", u"<tr>" + repeated(u"<td></td>", 4 * kMaxHtmlTags) + u"<td>x</td></tr>", 10, u"x",
-         false},
-        {"nesting up to its limit", repeated(u"<span>", kMaxHtmlDepth) + u"x", 10, u"x", false},
-        {"nesting past its limit", u"a" + repeated(u"<div>", kMaxHtmlDepth + 1) + u"x", 10, u"a", true},
+         false, false},
+        {"nesting up to its limit", repeated(u"<span>", kMaxHtmlDepth) + u"x", 10, u"x", false, false},
+        {"nesting past its limit", u"a" + repeated(u"<div>", kMaxHtmlDepth + 1) + u"x", 10, u"a", false, true},
         {"closed elements do not nest", repeated(u"<div>x</div>", kMaxHtmlDepth + 1), 10000,
-         repeated(u"x\n", kMaxHtmlDepth) + u"x", false},
+         repeated(u"x\n", kMaxHtmlDepth) + u"x", false, false},
         {"paragraphs left open do not nest", repeated(u"<p><b>x", kMaxHtmlDepth + 1), 10000,
-         repeated(u"x\n", kMaxHtmlDepth) + u"x", false},
+         repeated(u"x\n", kMaxHtmlDepth) + u"x", false, false},
         {"list items left open do not nest", u"<ul>" + repeated(u"<li>x", kMaxHtmlDepth + 1), 10000,
-         repeated(u"x\n", kMaxHtmlDepth) + u"x", false},
+         repeated(u"x\n", kMaxHtmlDepth) + u"x", false, false},
         {"cells and rows left open do not nest", u"<table>" + repeated(u"<tr><td>x", kMaxHtmlDepth + 1), 10000,
-         repeated(u"x\n", kMaxHtmlDepth) + u"x", false},
+         repeated(u"x\n", kMaxHtmlDepth) + u"x", false, false},
         {"void elements do not nest", repeated(u"<br>", kMaxHtmlDepth + 1) + u"x", 10000,
-         repeated(u"\n", kMaxHtmlDepth + 1) + u"x", false},
+         repeated(u"\n", kMaxHtmlDepth + 1) + u"x", false, false},
         {"a closing tag closes what it names and all inside it",
          u"<div>" + repeated(u"<span>", kMaxHtmlDepth - 1) + u"</div>" + repeated(u"<i>", kMaxHtmlDepth - 1) + u"x",
-         10, u"x", false},
-        {"code units past their limit", u"<p>" + repeated(u" ", kMaxHtmlUnits) + u"x", 10, u"", true},
+         10, u"x", false, false},
+        {"code units past their limit", u"<p>" + repeated(u" ", kMaxHtmlUnits) + u"x", 10, u"", false, true},
     };
     for (const LimitCase &c : cases) {
         SCOPED_TRACE(c.what);
-        const RichText read = readHtml(c.html, c.maxChars);
+        const HtmlText read = readHtml(c.html, c.maxChars);
         std::u16string text;
-        for (const FormattedChar &fc : read.chars)
+        for (const FormattedChar &fc : read.text.chars)
             text += char16_t(fc.ch);
         EXPECT_EQ(text, c.text);
-        EXPECT_EQ(read.truncated, c.truncated);
+        EXPECT_EQ(read.text.truncated, c.truncated);
+        EXPECT_EQ(read.bounded, c.bounded);
     }
 }
 
@@ -183,10 +186,11 @@ TEST(HtmlReader, StyleSheetTextPastItsLimitIsLeftOut)
     const std::u16string rule = u"b{color:#800000}";
     const std::u16string filler = repeated(u" ", kMaxStyleSheetUnits - rule.size());
     // The first rule is within the limit, the second starts past it.
-    const RichText read =
+    const HtmlText read =
         readHtml(u"<style>" + filler + rule + u"</style><style>i{color:#800000}</style><b>b</b><i>i</i>");
-    EXPECT_EQ(describe(read.chars), describe(expand({{"b", kRed, B}, {"i", kAuto, I}})));
-    EXPECT_FALSE(read.truncated);
+    EXPECT_EQ(describe(read.text.chars), describe(expand({{"b", kRed, B}, {"i", kAuto, I}})));
+    EXPECT_FALSE(read.text.truncated);
+    EXPECT_FALSE(read.bounded);
 }
 
 } // namespace
