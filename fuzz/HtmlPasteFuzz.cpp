@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -38,6 +39,10 @@ std::atomic<bool> g_watching{false};
     std::abort();
 }
 
+// A resource is read. Writing is left alone: libFuzzer itself writes the input that crashed or ran out of time from
+// inside the paste's run.
+bool reads(const char *mode) { return !mode || mode[0] == 'r' || std::strchr(mode, '+'); }
+
 template <typename Function> Function next(const char *name)
 {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
@@ -45,57 +50,30 @@ template <typename Function> Function next(const char *name)
 
 } // namespace
 
-// Every way a program opens a file or a connection, taken before libc's own. Qt opens files with open() and
-// openat(), the C library with fopen(), folders with opendir(), and connections need socket() and connect().
+// Every way a program opens a file for reading or a connection, taken before libc's own. Qt opens files with open()
+// and openat(), the C library with fopen(), folders with opendir(), and connections need socket() and connect().
 extern "C" {
 
-int open(const char *path, int flags, ...)
-{
-    if (g_watching)
-        resourceAsked("open", path);
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? mode_t(va_arg(args, int)) : 0;
-    va_end(args);
-    return int(syscall(SYS_openat, AT_FDCWD, path, flags, mode));
-}
-
-int open64(const char *path, int flags, ...)
-{
-    if (g_watching)
-        resourceAsked("open64", path);
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? mode_t(va_arg(args, int)) : 0;
-    va_end(args);
-    return int(syscall(SYS_openat, AT_FDCWD, path, flags, mode));
-}
-
-int openat(int dir, const char *path, int flags, ...)
-{
-    if (g_watching)
-        resourceAsked("openat", path);
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? mode_t(va_arg(args, int)) : 0;
-    va_end(args);
-    return int(syscall(SYS_openat, dir, path, flags, mode));
-}
-
-int openat64(int dir, const char *path, int flags, ...)
-{
-    if (g_watching)
-        resourceAsked("openat64", path);
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? mode_t(va_arg(args, int)) : 0;
-    va_end(args);
-    return int(syscall(SYS_openat, dir, path, flags, mode));
-}
+// open(), open64(), openat() and openat64(), which Qt and the C library call by either name.
+#define SKRIVOLANT_WATCHED_OPEN(name, parameters, dir)                                                                 \
+    int name parameters                                                                                                \
+    {                                                                                                                  \
+        if (g_watching && (flags & O_ACCMODE) != O_WRONLY)                                                             \
+            resourceAsked(#name, path);                                                                                \
+        va_list args;                                                                                                  \
+        va_start(args, flags);                                                                                         \
+        const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? mode_t(va_arg(args, int)) : 0;                           \
+        va_end(args);                                                                                                  \
+        return int(syscall(SYS_openat, dir, path, flags, mode));                                                       \
+    }
+SKRIVOLANT_WATCHED_OPEN(open, (const char *path, int flags, ...), AT_FDCWD)
+SKRIVOLANT_WATCHED_OPEN(open64, (const char *path, int flags, ...), AT_FDCWD)
+SKRIVOLANT_WATCHED_OPEN(openat, (int dir, const char *path, int flags, ...), dir)
+SKRIVOLANT_WATCHED_OPEN(openat64, (int dir, const char *path, int flags, ...), dir)
 
 FILE *fopen(const char *path, const char *mode)
 {
-    if (g_watching)
+    if (g_watching && reads(mode))
         resourceAsked("fopen", path);
     static const auto real = next<FILE *(*)(const char *, const char *)>("fopen");
     return real(path, mode);
@@ -103,7 +81,7 @@ FILE *fopen(const char *path, const char *mode)
 
 FILE *fopen64(const char *path, const char *mode)
 {
-    if (g_watching)
+    if (g_watching && reads(mode))
         resourceAsked("fopen64", path);
     static const auto real = next<FILE *(*)(const char *, const char *)>("fopen64");
     return real(path, mode);

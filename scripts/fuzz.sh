@@ -49,6 +49,8 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus"
     inputs="${inputs_of[$target]:-$target}"
     cp "$root/fuzz/corpus/$inputs"/* "$corpus"/
+    # The word processors' files the paste tests read are seeds too.
+    [[ "$inputs" != html ]] || cp "$root"/tests/fixtures/paste/*.html "$corpus"/
     options=(-max_len="${FUZZ_MAX_LEN:-${max_len[$target]}}" -timeout="${timeout[$target]}" -rss_limit_mb=2048
              -print_final_stats=1 -artifact_prefix="$build/$target-")
     if [[ -n "${FUZZ_RUNS:-}" ]]; then
