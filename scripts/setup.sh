@@ -7,7 +7,7 @@
 #   linux      the linux preset: the program, its unit, widget, package and end-to-end tests (lintian among them),
 #              and the benchmarks
 #   asan       the asan preset: the same under clang's sanitizers
-#   fuzz       the fuzz preset: clang's libFuzzer
+#   fuzz       the fuzz preset: clang's libFuzzer, and Qt GUI for the whole HTML paste
 #   windows    the cross-build for Windows (Qt for Windows from Debian's source), its installer (NSIS) and Wine
 #   package    the release preset's Debian package, the Windows zip and the Windows installer
 #   bench      the benchmarks of the bench preset, the Windows start-up among them, and the fuzzer's rate
@@ -42,7 +42,7 @@ add_profile() {
         linux) packages+=("${compiler[@]}" "${qt[@]}" "${headless[@]}" "${unit_tests[@]}" "${benchmarks[@]}"
                           "${debian_package[@]}" "${package_checks[@]}") ;;
         asan) add_profile linux; packages+=("${clang[@]}") ;;
-        fuzz) packages+=("${clang[@]}") ;;
+        fuzz) packages+=("${clang[@]}" "${qt[@]}") ;;
         windows) packages+=("${windows[@]}" "${installer[@]}") ;;
         package) add_profile run; add_profile windows; packages+=("${debian_package[@]}" "${zip[@]}") ;;
         bench) add_profile linux; add_profile windows; add_profile fuzz ;;

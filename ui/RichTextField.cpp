@@ -1,6 +1,9 @@
 #include "ui/RichTextField.h"
 
+#include "composition/Cp1252.h"
+#include "composition/PlainText.h"
 #include "composition/RichText.h"
+#include "composition/Unicode.h"
 #include "ui/FieldDocument.h"
 #include "ui/FieldText.h"
 #include "ui/FormatMapping.h"
@@ -221,6 +224,24 @@ QString RichTextField::fitTyped(const QString &typed)
     return toFieldText(text.take().chars);
 }
 
+bool RichTextField::composeWithPrevious(const QString &typed)
+{
+    QTextCursor cursor = textCursor();
+    const int at = cursor.position();
+    if (typed.size() != 1 || cursor.hasSelection() || at == 0)
+        return false;
+    const char32_t composed = composition::composeCanonical(document()->characterAt(at - 1).unicode(), typed[0].unicode());
+    if (!composed)
+        return false;
+    cursor.setPosition(at - 1);
+    cursor.setPosition(at, QTextCursor::KeepAnchor);
+    const QTextCharFormat format = cursor.charFormat();
+    const unsigned char byte = composition::bannerByte(composed).value_or(composition::kReplacement);
+    cursor.insertText(QString(QChar(composition::toUnicode(byte))), format);
+    setTextCursor(cursor);
+    return true;
+}
+
 void RichTextField::keyPressEvent(QKeyEvent *event)
 {
     if (isReadOnly()) {
@@ -234,6 +255,10 @@ void RichTextField::keyPressEvent(QKeyEvent *event)
     const bool insertsText = !typed.isEmpty() && QChar::isPrint(typed.toUcs4().front()) && !shortcut;
     if (!isEnter && !insertsText) {
         QTextEdit::keyPressEvent(event);
+        return;
+    }
+    if (!isEnter && composeWithPrevious(typed)) {
+        event->accept();
         return;
     }
     prepareTypingFormat();

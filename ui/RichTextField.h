@@ -124,6 +124,8 @@ private:
     QString fitTyped(const QString &typed);
     // Emits truncated(), or during a drop leaves it to the drop's end.
     void reportTruncation(Truncation why);
+    // A combining mark typed on its own joins the letter before the caret, as NFC joins it in every other way in.
+    bool composeWithPrevious(const QString &typed);
 
     QTextCharFormat m_defaultFormat;
     int m_maxLength = -1;

@@ -4,6 +4,7 @@
 #include "tests/ui/TestSupport.h"
 #include "ui/Banner.h"
 #include "ui/RichTextField.h"
+#include "ui/Unit2.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -108,6 +109,10 @@ private slots:
     void tablesPasteNoStrayLineBreak();
     void strikeOutAndLinks_data();
     void strikeOutAndLinks();
+    void everyFormAsOtherProgramsOfferIt_data();
+    void everyFormAsOtherProgramsOfferIt();
+    void decomposedLettersCompose_data();
+    void decomposedLettersCompose();
 };
 
 void TestPasteForms::fixtures_data()
@@ -446,6 +451,99 @@ void TestPasteForms::strikeOutAndLinks()
     QCOMPARE(allChars(m_form->RichEdit1), expected);
     m_form->Button1Click();
     QCOMPARE(fromBytes(text1252(m_form->RichEdit2)), code);
+}
+
+void TestPasteForms::everyFormAsOtherProgramsOfferIt_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<Chars>("expected");
+
+    for (const QString &field : {u"preview"_s, u"help"_s}) {
+        const auto row = [&](const char *name, const QString &format, const QByteArray &data, const Chars &expected) {
+            QTest::addRow("%s: %s", qPrintable(field), name) << field << format << data << expected;
+        };
+        // A MIME type with parameters is the same form; its charset says how its bytes are text.
+        row("text/plain;charset=utf-8", u"text/plain;charset=utf-8"_s, QByteArray("Gr\xc3\xbc\xc3\x9f"),
+            runs({{u"Grüß"_s}}));
+        row("text/plain; charset=ISO-8859-1", u"text/plain; charset=ISO-8859-1"_s, QByteArray("Gr\xfc\xdf"),
+            runs({{u"Grüß"_s}}));
+        row("text/html;charset=utf-8", u"text/html;charset=utf-8"_s, QByteArray("<b>\xc3\xa4</b>"),
+            runs({{u"ä"_s, black, B}}));
+        // Text after an unclosed <link> is text like any other.
+        row("text after an unclosed link", u"text/html"_s, QByteArray("ab<link rel=stylesheet href=x.css>cd"),
+            runs({{u"abcd"_s}}));
+        // What a page hides does not show, as RTF's hidden text does not.
+        row("display:none and visibility:hidden", u"text/html"_s,
+            QByteArray("a<span style=\"display:none\">b</span><span style=\"visibility:hidden\">c</span>"
+                       "<style>.x{display:none}</style><i class=\"x\">d</i>e"),
+            runs({{u"ae"_s}}));
+        row("RTF hidden text", u"text/rtf"_s, QByteArray(R"({\rtf1 a{\v b}c})"), runs({{u"ac"_s}}));
+    }
+}
+
+// Ctrl+V and a drop alike, into the preview and into the help window.
+void TestPasteForms::everyFormAsOtherProgramsOfferIt()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, format);
+    QFETCH(QByteArray, data);
+    QFETCH(Chars, expected);
+
+    std::unique_ptr<TForm2> help;
+    ui::RichTextField *target = m_form->RichEdit1;
+    if (field == u"help"_s) {
+        help = std::make_unique<TForm2>();
+        target = help->RichEdit1;
+    }
+    const auto offered = [&] {
+        auto *mime = new QMimeData;
+        mime->setData(format, data);
+        return mime;
+    };
+    for (const bool dropped : {false, true}) {
+        target->clear();
+        if (dropped)
+            drop(target, offered());
+        else
+            paste(target, offered());
+        QCOMPARE(textOf(allChars(target)), textOf(expected));
+        if (field == u"preview"_s)
+            QCOMPARE(allChars(target), expected);
+    }
+}
+
+void TestPasteForms::decomposedLettersCompose_data()
+{
+    QTest::addColumn<QString>("way");
+    for (const char *way : {"typed", "plain text", "HTML", "RTF", "dropped", "Bannercode einfügen"})
+        QTest::newRow(way) << QString::fromUtf8(way);
+}
+
+// Text in NFD, as some systems and web pages write it, gives the letters Windows-1252 has, however it comes in.
+void TestPasteForms::decomposedLettersCompose()
+{
+    QFETCH(QString, way);
+    const QString decomposed = u"Mu\u0308ller A\u030A"_s;
+    ui::RichTextField *preview = m_form->RichEdit1;
+    if (way == u"typed"_s) {
+        // Each character a key press of its own, the combining mark too, as an input method may send them.
+        for (const QChar c : decomposed)
+            QTest::sendKeyEvent(QTest::Click, preview, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    } else if (way == u"plain text"_s) {
+        paste(preview, plainMime(decomposed));
+    } else if (way == u"HTML"_s) {
+        paste(preview, htmlMime(u"<p>"_s + decomposed + u"</p>"_s));
+    } else if (way == u"RTF"_s) {
+        paste(preview, rtfMime(R"({\rtf1 Mu\u776?ller A\u778?})"));
+    } else if (way == u"dropped"_s) {
+        drop(preview, plainMime(decomposed));
+    } else {
+        QGuiApplication::clipboard()->setText(u"~k"_s + decomposed);
+        QTest::keyClick(preview, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    QCOMPARE(textOf(allChars(preview)), u"Müller Å"_s);
 }
 
 QTEST_MAIN(TestPasteForms)
