@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -578,6 +579,8 @@ void TestKeyboard::copyNote()
         QTest::mouseClick(m_form->Button1, Qt::LeftButton);
     QGuiApplication::clipboard()->setText(u"vorher"_s);
 
+    QElapsedTimer shown;
+    shown.start();
     if (byShortcut) {
         m_form->RichEdit1->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), m_form->RichEdit1);
@@ -591,8 +594,10 @@ void TestKeyboard::copyNote()
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
     QVERIFY2(label->fontMetrics().horizontalAdvance(note) <= label->width(), "the note does not fit its place");
 
-    // About two seconds, then the ground is as before.
+    // Two seconds, then the ground is as before. A busy machine can only make the note last longer; Qt's coarse
+    // timer may end it at most 5 % early.
     QTRY_VERIFY_WITH_TIMEOUT(!label->isVisible(), 5000);
+    QVERIFY2(shown.elapsed() >= 1900, qPrintable(u"gone after %1 ms"_s.arg(shown.elapsed())));
     QCOMPARE(m_form->RichEdit1->toPlainText(), u"ab"_s);
 }
 

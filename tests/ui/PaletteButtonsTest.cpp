@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -44,6 +45,8 @@ private slots:
 
     void paletteHoldsTheSixLines();
     void paletteLinesDoNotWrap();
+    void inklessCharactersShowAsShadedBoxes_data();
+    void inklessCharactersShowAsShadedBoxes();
 
     void pickInsertsPressedCharacter_data();
     void pickInsertsPressedCharacter();
@@ -52,8 +55,12 @@ private slots:
     void pressBesideCharactersInsertsNothing_data();
     void pressBesideCharactersInsertsNothing();
     void pickKeepsClipboardAndFocus();
+    void everyMouseButtonPicks_data();
+    void everyMouseButtonPicks();
     void doubleClickPicksTwice();
     void pickAtPreviewLimitInsertsNothing();
+    void pickAfterGeneratingGoesToCaret_data();
+    void pickAfterGeneratingGoesToCaret();
 
     void buttonActsOnPickedCharacter_data();
     void buttonActsOnPickedCharacter();
@@ -133,6 +140,30 @@ void TestPaletteButtons::paletteLinesDoNotWrap()
     const QTextBlock last = doc->lastBlock();
     const QRectF lastLine = last.layout()->lineAt(0).rect().translated(last.layout()->position());
     QVERIFY(lastLine.bottom() <= m_form->RichEdit3->viewport()->height());
+}
+
+void TestPaletteButtons::inklessCharactersShowAsShadedBoxes_data()
+{
+    QTest::addColumn<int>("byte");
+    QTest::newRow("soft hyphen") << 0xAD;
+    QTest::newRow("DEL") << 0x7F;
+}
+
+// The font draws these two as nothing; a box shaded against the field's ground shows where to press.
+void TestPaletteButtons::inklessCharactersShowAsShadedBoxes()
+{
+    QFETCH(int, byte);
+    const QRect box = charBox(palettePosition(static_cast<unsigned char>(byte)));
+    QVERIFY2(box.width() >= 4, qPrintable(u"box %1 px wide"_s.arg(box.width())));
+    const QImage drawn = m_form->RichEdit3->viewport()->grab().toImage();
+    const QColor ground = m_form->RichEdit3->palette().color(QPalette::Base);
+    int shaded = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (QColor(drawn.pixel(x, y)) != ground)
+                ++shaded;
+    QVERIFY2(shaded > box.width() * box.height() / 3,
+             qPrintable(u"%1 of %2 pixels shaded"_s.arg(shaded).arg(box.width() * box.height())));
 }
 
 void TestPaletteButtons::pickInsertsPressedCharacter_data()
@@ -264,6 +295,25 @@ void TestPaletteButtons::pickKeepsClipboardAndFocus()
     QCOMPARE(m_form->RichEdit1->toPlainText(), u"ABc"_s);
 }
 
+void TestPaletteButtons::everyMouseButtonPicks_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::newRow("left") << Qt::LeftButton;
+    QTest::newRow("right") << Qt::RightButton;
+    QTest::newRow("middle") << Qt::MiddleButton;
+}
+
+void TestPaletteButtons::everyMouseButtonPicks()
+{
+    QFETCH(Qt::MouseButton, button);
+    QTest::mouseClick(m_form->RichEdit3->viewport(), button, {}, pointIn(m_form->RichEdit3, palettePosition('M'), 0.5));
+    QCOMPARE(previewChars(), (Chars{fc('M', composition::kBlack)}));
+    QCOMPARE(QApplication::focusWidget(), m_form->RichEdit1);
+    // It was a pick like any other: the buttons act on the M.
+    click(u"BitBtn1"_s);
+    QCOMPARE(code(), u"~rM"_s);
+}
+
 void TestPaletteButtons::doubleClickPicksTwice()
 {
     const QPoint at = pointIn(m_form->RichEdit3, palettePosition('Q'), 0.5);
@@ -292,6 +342,37 @@ void TestPaletteButtons::pickAtPreviewLimitInsertsNothing()
     click(u"BitBtn1"_s);
     QCOMPARE(preview->formattedChars(9, 3),
              (Chars{fc('x', composition::kBlack), fc('A', composition::kRed), fc('x', composition::kBlack)}));
+}
+
+void TestPaletteButtons::pickAfterGeneratingGoesToCaret_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("caret");
+    QTest::newRow("61 characters, caret at the end") << 61 << 61;
+    QTest::newRow("61 characters, caret before the 61st") << 61 << 60;
+    QTest::newRow("70 characters, caret at the start") << 70 << 0;
+    QTest::newRow("70 characters, caret inside") << 70 << 30;
+}
+
+// Generating reads the first 60 characters without moving the caret, so the next pick lands where the player left
+// it and replaces nothing.
+void TestPaletteButtons::pickAfterGeneratingGoesToCaret()
+{
+    QFETCH(int, length);
+    QFETCH(int, caret);
+    ui::RichTextField *preview = m_form->RichEdit1;
+    Chars chars;
+    for (int i = 0; i < length; ++i)
+        chars.push_back(fc(char('a' + i % 26), composition::kBlack));
+    preview->insertFormatted(chars);
+    preview->setCaret(caret);
+
+    QCOMPARE(code().size(), 2 + 60);
+    pick('Z');
+    chars.insert(chars.begin() + caret, fc('Z', composition::kBlack));
+    QCOMPARE(previewChars(), chars);
+    QCOMPARE(preview->selectionStart(), caret + 1);
+    QCOMPARE(preview->selectionLength(), 0);
 }
 
 void TestPaletteButtons::buttonActsOnPickedCharacter_data()
