@@ -64,6 +64,7 @@ const CodeCase kCases[] = {
     CodeCase{"StrikeOutAloneIsRegular", banner({{"a", kBlack, S}}), "~ka", 1},
     CodeCase{"StrikeOutClosesBold", banner({{"a", kBlack, B}, {"b", kBlack, S}}), "~k~Ba~Bb", 2},
     CodeCase{"BoldStrikeOutIsBold", banner({{"a", kBlack, B | S}, {"b", kBlack, B}}), "~k~Bab", 2},
+    CodeCase{"BoldStrikeOutThenRegular", banner({{"a", kBlack, B | S}, {"b"}}), "~k~Ba~Bb", 2},
     // Colours without a code leave the previous one in force.
     CodeCase{"UnknownColourKeepsRed", banner({{"a", kRed}, {"b", rgb(255, 0, 0)}, {"c", kRed}, {"d"}}), "~rabc~kd", 4},
     CodeCase{"AutomaticColourKeepsRed", banner({{"a", kRed}, {"b", clWindowText}, {"c", kRed}}), "~rabc", 3},
