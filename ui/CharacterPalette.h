@@ -5,15 +5,12 @@
 #include "ui/RichTextField.h"
 
 #include <QRectF>
-#include <initializer_list>
 
 class QFocusEvent;
 class QKeyEvent;
 class QPaintEvent;
 
 namespace ui {
-
-class BoxedCharacterHandler;
 
 // The character palette: a read-only field that shows the palette's characters, finds the character under the
 // pointer and lets the keyboard walk them. A press reaches the window as the field's mouseDown; Enter or Space on
@@ -48,15 +45,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // Shows each of these bytes as a box of its own, so it can be seen and pressed; formattedChars() still reads
-    // the character itself.
-    void boxInvisibleCharacters(std::initializer_list<unsigned char> bytes);
     bool isCharacter(int pos) const;
     bool walkKey(const QKeyEvent &event);
     int walkTarget(int from, int key) const;
     QRectF characterRect(int pos) const;
 
-    BoxedCharacterHandler *m_boxedCharacters;
     bool m_walkStarted = false;
 };
 

@@ -73,6 +73,9 @@ RichText importHtml(const QString &html, std::size_t maxChars)
 
     composition::RichTextBuilder text(maxChars);
     bool seenText = false;
+    // The blank lines before any text, for a paste that has nothing else: spaces kept by pre-wrap and line breaks
+    // are what it holds then, as a copy of nothing but spaces and line breaks does.
+    std::vector<FormattedChar> blankOnly;
     for (QTextBlock block = document.begin(); block.isValid() && !text.truncated(); block = block.next()) {
         std::vector<FormattedChar> line;
         for (auto it = block.begin(); !it.atEnd() && line.size() <= maxChars; ++it) {
@@ -88,6 +91,12 @@ RichText importHtml(const QString &html, std::size_t maxChars)
         const bool cell = inTable(block);
         // Qt puts an empty block before and after every table, neither of which is a line, and nor is an empty
         // cell. Blank lines before the first text are none either, as blank lines at the end are none.
+        if (blank && !seenText && !cell && !inTable(block.previous()) && !inTable(block.next()) &&
+            blankOnly.size() <= maxChars) {
+            if (block != document.begin() && !blankOnly.empty())
+                blankOnly.push_back({composition::kLineBreak, composition::kBlack, {}});
+            blankOnly.insert(blankOnly.end(), line.begin(), line.end());
+        }
         if (blank && (cell || inTable(block.previous()) || inTable(block.next()) || !seenText))
             continue;
         if (seenText)
@@ -109,6 +118,10 @@ RichText importHtml(const QString &html, std::size_t maxChars)
                 break;
         }
     }
+    if (!seenText)
+        for (const FormattedChar &c : blankOnly)
+            if (!text.append(c))
+                break;
     return text.take();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/RichTextField.h"
 
 #include "composition/PlainText.h"
+#include "ui/BoxedCharacters.h"
 #include "ui/CharFormat.h"
 #include "ui/Paste.h"
 
@@ -43,6 +44,8 @@ RichTextField::RichTextField(QWidget *parent)
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
     document()->setDocumentMargin(1);
+    // Every field shows the characters the font draws as nothing as a box, the preview as much as the palette.
+    document()->documentLayout()->registerHandler(BoxedCharacterHandler::kObjectType, new BoxedCharacterHandler(this));
     setDefaultFormat(font(), composition::kBlack);
     // A typing format set on the caret lasts until the caret moves, as Qt's own does.
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] { m_typingFormatSet = false; });
@@ -58,6 +61,8 @@ void RichTextField::setDefaultFormat(const QFont &font, TColor color)
     if (length() == 0) {
         QTextCursor(document()).setBlockCharFormat(m_defaultFormat);
         setCurrentCharFormat(m_defaultFormat);
+        // Setting up the field is no change of the player's to undo.
+        document()->clearUndoRedoStacks();
     }
 }
 
@@ -201,10 +206,9 @@ void RichTextField::prepareTypingFormat()
         setCurrentCharFormat(m_defaultFormat);
         return;
     }
-    // At the start of a line Qt would type in the format of the character after the caret.
-    const QTextCursor c = textCursor();
-    if (c.position() > 0 && c.atBlockStart())
-        setCurrentCharFormat(charFormatFor(typingFormat()));
+    // At the start of a line Qt would type in the format of the character after the caret, in an empty first line
+    // in the line's own format, which no character shows, and after a boxed character as a boxed one.
+    setCurrentCharFormat(charFormatFor(typingFormat()));
 }
 
 void RichTextField::changeFormat(const std::function<void(QTextCharFormat &)> &change)
@@ -285,10 +289,13 @@ int RichTextField::insert(std::span<const FormattedChar> chars, bool truncated)
         while (runEnd < taken && chars[runEnd].color == chars[runStart].color &&
                chars[runEnd].styles == chars[runStart].styles)
             ++runEnd;
-        c.insertText(toFieldText(chars.subspan(runStart, runEnd - runStart)), charFormatFor(chars[runStart]));
+        insertFieldText(c, toFieldText(chars.subspan(runStart, runEnd - runStart)), charFormatFor(chars[runStart]));
         runStart = runEnd;
     }
     c.endEditBlock();
+    // Qt's text edit joins an insertion and the keys typed right after it into one undo step while the document
+    // counts as modified; a pick, a paste or a drop is a change of its own, so the document counts as unmodified.
+    document()->setModified(false);
     setTextCursor(c);
     if (truncated)
         reportLimit();
@@ -302,7 +309,7 @@ void RichTextField::setText1252(const std::string &bytes)
     c.select(QTextCursor::Document);
     c.removeSelectedText();
     c.setBlockCharFormat(m_defaultFormat);
-    c.insertText(toFieldText(bytes), m_defaultFormat);
+    insertFieldText(c, toFieldText(bytes), m_defaultFormat);
     c.endEditBlock();
     setCaret(0);
 }
@@ -329,7 +336,16 @@ void RichTextField::keyPressEvent(QKeyEvent *event)
     const bool shortcut = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier;
     const bool insertsText = !typed.isEmpty() && QChar::isPrint(typed.toUcs4().front()) && !shortcut;
     if (!isEnter && !insertsText) {
+        // Qt joins deletions one after another into one undo step only where the characters were once inserted in
+        // that order and share a format, which the player cannot see; so each key that deletes is a change of its
+        // own.
+        const bool deletes = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+        QTextCursor change(document());
+        if (deletes)
+            change.beginEditBlock();
         QTextEdit::keyPressEvent(event);
+        if (deletes)
+            change.endEditBlock();
         return;
     }
     prepareTypingFormat();
@@ -342,8 +358,17 @@ void RichTextField::keyPressEvent(QKeyEvent *event)
         // Qt makes Shift+Enter a line separator inside the paragraph; the field has one line break, whichever key.
         QKeyEvent enter(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
                         event->isAutoRepeat(), ushort(event->count()));
+        // Qt leaves a second, invisible undo step of a line break behind, which one Ctrl+Z would undo for nothing.
+        QTextCursor change(document());
+        change.beginEditBlock();
         QTextEdit::keyPressEvent(&enter);
+        change.endEditBlock();
         event->setAccepted(enter.isAccepted());
+        return;
+    }
+    if (textCursor().hasSelection()) {
+        typeOverSelection(fitted);
+        event->accept();
         return;
     }
     if (fitted == typed) {
@@ -354,6 +379,20 @@ void RichTextField::keyPressEvent(QKeyEvent *event)
                        ushort(event->count()));
     QTextEdit::keyPressEvent(&replaced);
     event->setAccepted(replaced.isAccepted());
+}
+
+void RichTextField::typeOverSelection(const QString &typed)
+{
+    // Qt would type in the format of the selection's moving end, or in an empty field's unseen line format; typed
+    // text takes the format a caret reads where the selection was. Like Qt's own typing it ends an undo step that
+    // the keys typed right after it join.
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    c.removeSelectedText();
+    setTextCursor(c);
+    c.insertText(typed, charFormatFor(typingFormat()));
+    c.endEditBlock();
+    setTextCursor(c);
 }
 
 void RichTextField::inputMethodEvent(QInputMethodEvent *event)
@@ -449,6 +488,9 @@ void RichTextField::dropEvent(QDropEvent *event)
     m_dropping = true;
     m_limitDuringDrop = false;
     QTextEdit::dropEvent(event);
+    // Qt's drop wraps the insertion in an edit block of its own, whose end counts the document as modified again.
+    if (m_lastInsertion > 0)
+        document()->setModified(false);
     m_dropping = false;
     if (m_limitDuringDrop)
         emit limitReached();

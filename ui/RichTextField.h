@@ -111,6 +111,7 @@ private:
     // here or before (truncated).
     int insert(std::span<const composition::FormattedChar> chars, bool truncated);
     QString fitTyped(const QString &typed);
+    void typeOverSelection(const QString &typed);
     // Emits limitReached(), or during a drop once the drop's whole change is done: Qt ends a drop's edit block,
     // and so reports the text as changed, only after the insertion.
     void reportLimit();
