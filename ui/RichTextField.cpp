@@ -68,6 +68,8 @@ void RichTextField::setDefaultFormat(const QFont &font, TColor color)
 
 void RichTextField::setMaxLength(int maxLength) { m_maxLength = maxLength; }
 
+void RichTextField::setMaxLineLength(int maxLineLength) { m_maxLineLength = maxLineLength; }
+
 void RichTextField::setTextMargins(qreal horizontal, qreal vertical)
 {
     QTextFrameFormat format = document()->rootFrame()->frameFormat();
@@ -272,11 +274,40 @@ std::size_t RichTextField::room() const
     return std::size_t(std::max(0, m_maxLength - (length() - selectionLength())));
 }
 
+std::size_t RichTextField::fitting(std::span<const FormattedChar> chars) const
+{
+    const std::size_t inRoom = std::min(chars.size(), room());
+    if (m_maxLineLength < 0)
+        return inRoom;
+    // The first line joins the text before the selection on its line, the last the text after it.
+    const QTextCursor c = textCursor();
+    const QTextBlock first = document()->findBlock(c.selectionStart());
+    const QTextBlock last = document()->findBlock(c.selectionEnd());
+    const qint64 max = m_maxLineLength;
+    const qint64 after = last.position() + last.length() - 1 - c.selectionEnd();
+    qint64 line = c.selectionStart() - first.position();
+    std::size_t taken = 0;
+    std::size_t lastLineStart = 0;
+    for (; taken < inRoom; ++taken) {
+        if (chars[taken].ch == composition::kLineBreak) {
+            line = 0;
+            lastLineStart = taken + 1;
+        } else if (++line > max) {
+            --line;
+            break;
+        }
+    }
+    const qint64 over = line + after - max;
+    if (over > 0)
+        taken -= std::size_t(std::min<qint64>(over, qint64(taken - lastLineStart)));
+    return taken;
+}
+
 int RichTextField::insertFormatted(std::span<const FormattedChar> chars) { return insert(chars, false); }
 
 int RichTextField::insert(std::span<const FormattedChar> chars, bool truncated)
 {
-    const std::size_t taken = std::min(chars.size(), room());
+    const std::size_t taken = fitting(chars);
     truncated = truncated || taken < chars.size();
 
     QTextCursor c = textCursor();
@@ -319,9 +350,11 @@ QString RichTextField::fitTyped(const QString &typed)
     // Typing goes by the rule of every other way in.
     composition::RichTextBuilder text(room());
     appendPlainText(text, typed, composition::kBlack);
-    if (text.truncated())
+    composition::RichText fitted = text.take();
+    const std::size_t taken = fitting(fitted.chars);
+    if (fitted.truncated || taken < fitted.chars.size())
         reportLimit();
-    return toFieldText(text.take().chars);
+    return toFieldText(std::span(fitted.chars).first(taken));
 }
 
 void RichTextField::keyPressEvent(QKeyEvent *event)

@@ -39,6 +39,10 @@ public:
     // The field never holds more characters than this; whatever would go past it is not taken.
     void setMaxLength(int maxLength);
     int maxLength() const { return m_maxLength; }
+    // No line (paragraph) of the field grows past this many characters by typing, a paste, a drop or an insertion:
+    // Qt lays out a long line in far more than linear time.
+    void setMaxLineLength(int maxLineLength);
+    int maxLineLength() const { return m_maxLineLength; }
 
     int length() const;
     int selectionStart() const;
@@ -107,6 +111,8 @@ private:
     // How many characters still fit in place of the selection: what typing, a paste, a drop and an insertion take
     // at most.
     std::size_t room() const;
+    // How many of the characters fit in place of the selection by the room and by the line length limit.
+    std::size_t fitting(std::span<const composition::FormattedChar> chars) const;
     // Inserts what fits of the characters in place of the selection; reports the limit when some were left out
     // here or before (truncated).
     int insert(std::span<const composition::FormattedChar> chars, bool truncated);
@@ -118,6 +124,7 @@ private:
 
     QTextCharFormat m_defaultFormat;
     int m_maxLength = -1;
+    int m_maxLineLength = -1;
     int m_pressPosition = 0;
     // How many characters the latest paste or drop inserted.
     int m_lastInsertion = 0;
