@@ -1,14 +1,19 @@
 #!/usr/bin/python3
-"""Draws the title picture and the application icon.
+"""Draws the title picture, the application icon and the icons the packages give the desktop.
 
-The outputs are committed, so the build needs neither this script nor its font. To redraw them install python3-pil
-and fonts-dancingscript (Debian packages) and run: assets/make_artwork.py
+The outputs are committed, so the build needs neither this script nor its font. To redraw them install python3-pil,
+python3-fonttools and fonts-dancingscript (Debian packages) and run: assets/make_artwork.py
 """
 
+import io
 import math
 import pathlib
 import struct
 
+from fontTools.pens.boundsPen import BoundsPen
+from fontTools.pens.svgPathPen import SVGPathPen
+from fontTools.pens.transformPen import TransformPen
+from fontTools.ttLib import TTFont
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -266,6 +271,150 @@ def icon():
     write_ico(rgba, HERE / "skrivolant.ico")
 
 
+# The packages' icons: the window icon's letters, smooth, at the sizes menus, docks, app grids and Explorer draw,
+# with a light edge so that the navy letters still read on a dark panel. The window keeps its 16-colour icon.
+EDGE_COLOUR = (236, 242, 255)
+HICOLOR_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+ICO_SIZES = (16, 32, 48, 256)
+SVG_SIZE = 256
+ICONS = HERE / "icons"
+
+
+def edge_width(size):
+    # A share of the size; below one pixel the edge would only blur the letters' outline instead of lining them.
+    return max(1.0, size / 28)
+
+
+def letter_weight(size):
+    # Thin strokes of the script fall below a pixel at the small sizes and fade; there they are drawn bolder.
+    return 0.5 if size <= 24 else 0.3 if size <= 48 else 0.0
+
+
+def icon_margin(size):
+    # The small sizes need every pixel for the letters; the edge itself keeps them off the neighbours.
+    return 0 if size < 32 else size / 32
+
+
+def desktop_icon(size):
+    """Navy letters on their light edge, as RGBA, fitted and centred like the window icon's."""
+    scale = 8
+    big, weight = size * scale, round(letter_weight(size) * scale)
+    stroke = weight + round(edge_width(size) * scale)
+    inner = big - 2 * icon_margin(size) * scale - 2 * stroke
+    probe = ImageDraw.Draw(Image.new("L", (1, 1)))
+    reference = 1000
+    left, top, right, bottom = probe.textbbox((0, 0), "Sk", font=ImageFont.truetype(SCRIPT_FONT, reference))
+    font = ImageFont.truetype(SCRIPT_FONT, int(reference * min(inner / (right - left), inner / (bottom - top))))
+    left, top, right, bottom = probe.textbbox((0, 0), "Sk", font=font)
+    origin = ((big - (right - left)) / 2 - left, (big - (bottom - top)) / 2 - top)
+    body, rim = Image.new("L", (big, big), 0), Image.new("L", (big, big), 0)
+    ImageDraw.Draw(body).text(origin, "Sk", font=font, fill=255, stroke_width=weight, stroke_fill=255)
+    ImageDraw.Draw(rim).text(origin, "Sk", font=font, fill=255, stroke_width=stroke, stroke_fill=255)
+    # Averaged down with the colours weighted by coverage, so the seam between letter and edge stays clean.
+    colour = Image.composite(Image.new("RGB", (big, big), NAVY), Image.new("RGB", (big, big), EDGE_COLOUR), body)
+    colour = Image.composite(colour, Image.new("RGB", (big, big), "black"), rim).reduce(scale)
+    alpha = rim.reduce(scale)
+    result = Image.new("RGBA", (size, size))
+    for y in range(size):
+        for x in range(size):
+            a = alpha.getpixel((x, y))
+            rgb = colour.getpixel((x, y))
+            result.putpixel((x, y), tuple(min(255, round(c * 255 / a)) for c in rgb) + (a,) if a else (0, 0, 0, 0))
+    return result
+
+
+def desktop_svg():
+    """The same letters as outlines, so that the scalable icon needs no font."""
+    font = TTFont(SCRIPT_FONT)
+    glyphs, cmap = font.getGlyphSet(), font.getBestCmap()
+    # Without kerning: the pair has none, and the raster icons are laid out the same way.
+    placed, x = [], 0
+    for char in "Sk":
+        name = cmap[ord(char)]
+        placed.append((name, x))
+        x += font["hmtx"][name][0]
+    bounds = BoundsPen(glyphs)
+    for name, dx in placed:
+        glyphs[name].draw(TransformPen(bounds, (1, 0, 0, 1, dx, 0)))
+    x0, y0, x1, y1 = bounds.bounds
+    edge = edge_width(SVG_SIZE)
+    inner = SVG_SIZE - 2 * icon_margin(SVG_SIZE) - 2 * edge
+    k = min(inner / (x1 - x0), inner / (y1 - y0))
+    # Font units point up; the picture's y points down.
+    ox, oy = (SVG_SIZE - (x1 - x0) * k) / 2 - x0 * k, (SVG_SIZE + (y1 - y0) * k) / 2 + y0 * k
+    path = SVGPathPen(glyphs, ntos=lambda v: f"{v:.2f}".rstrip("0").rstrip("."))
+    for name, dx in placed:
+        glyphs[name].draw(TransformPen(path, (k, 0, 0, -k, ox + dx * k, oy)))
+    d = path.getCommands()
+    hex_colour = lambda c: "#%02x%02x%02x" % c
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{SVG_SIZE}" height="{SVG_SIZE}" '
+            f'viewBox="0 0 {SVG_SIZE} {SVG_SIZE}">\n'
+            f'  <path d="{d}" fill="{hex_colour(EDGE_COLOUR)}" stroke="{hex_colour(EDGE_COLOUR)}" '
+            f'stroke-width="{2 * edge:.2f}" stroke-linejoin="round"/>\n'
+            f'  <path d="{d}" fill="{hex_colour(NAVY)}"/>\n'
+            f'</svg>\n')
+
+
+def bmp_icon_entry(rgba):
+    """A 32-bit image with alpha and the AND mask older Windows versions draw with."""
+    width, height = rgba.size
+    and_stride = ((width + 31) // 32) * 4
+    colour_rows, mask_rows = [], []
+    for y in reversed(range(height)):
+        row, mask = bytearray(), bytearray(and_stride)
+        for x in range(width):
+            r, g, b, a = rgba.getpixel((x, y))
+            row += bytes((b, g, r, a))
+            if not a:
+                mask[x // 8] |= 0x80 >> (x % 8)
+        colour_rows.append(bytes(row))
+        mask_rows.append(bytes(mask))
+    pixels = b"".join(colour_rows) + b"".join(mask_rows)
+    return struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, 32, 0, len(pixels), 0, 0, 0, 0) + pixels
+
+
+def write_desktop_ico(images, path):
+    """Several sizes in one .ico; the largest as PNG, as Windows stores 256 x 256 icons."""
+    entries = []
+    for rgba in images:
+        if rgba.width >= 256:
+            png = io.BytesIO()
+            rgba.save(png, "PNG")
+            entries.append((rgba.width, png.getvalue()))
+        else:
+            entries.append((rgba.width, bmp_icon_entry(rgba)))
+    directory = struct.pack("<HHH", 0, 1, len(entries))
+    offset = len(directory) + 16 * len(entries)
+    for size, data in entries:
+        side = size % 256  # 0 stands for 256
+        directory += struct.pack("<BBBBHHII", side, side, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
+    path.write_bytes(directory + b"".join(data for _, data in entries))
+
+
+def installer_picture(icon):
+    """The installer's welcome and finish pages' side picture, 164 x 314 as those pages draw it: the icon on a
+    deep blue that darkens downwards, as the title picture's night sky."""
+    size = (164, 314)
+    picture = vertical_gradient(size, [(0.0, (24, 40, 120)), (1.0, (4, 8, 40))])
+    picture.paste(icon, ((size[0] - icon.width) // 2, 48), icon)
+    return picture
+
+
+def desktop_icons():
+    images = {size: desktop_icon(size) for size in sorted(set(HICOLOR_SIZES) | set(ICO_SIZES))}
+    for size in HICOLOR_SIZES:
+        folder = ICONS / "hicolor" / f"{size}x{size}" / "apps"
+        folder.mkdir(parents=True, exist_ok=True)
+        images[size].save(folder / "skrivolant.png")
+    scalable = ICONS / "hicolor" / "scalable" / "apps"
+    scalable.mkdir(parents=True, exist_ok=True)
+    (scalable / "skrivolant.svg").write_text(desktop_svg())
+    write_desktop_ico([images[size] for size in ICO_SIZES], ICONS / "skrivolant.ico")
+    installer_picture(images[128]).save(ICONS / "installer.bmp")
+
+
 if __name__ == "__main__":
     title()
     icon()
+    desktop_icons()

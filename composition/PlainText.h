@@ -23,6 +23,11 @@ namespace composition {
 // text.
 std::optional<unsigned char> bannerByte(char32_t codePoint);
 
+// The Unicode line and paragraph separators. Qt's text edit ends a block with the paragraph separator and its HTML
+// importer makes a <br> the line separator.
+inline constexpr char32_t kLineSeparator = 0x2028;
+inline constexpr char32_t kParagraphSeparator = 0x2029;
+
 // The characters that end a line in plain text: CR, LF and the Unicode line and paragraph separators.
 bool isLineBreak(char32_t codePoint);
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace composition {
@@ -39,6 +40,9 @@ public:
     void breakParagraph();
     // A character of a line that is blank so far: written only if a character follows, in its own format.
     void appendWaiting(const FormattedChar &c);
+    // Gives the character taken last another byte, if nothing waits after it: a combining mark that followed it
+    // composed with it. False when there is no such character.
+    bool replaceLast(unsigned char ch);
 
     bool truncated() const { return m_text.truncated; }
     // The text so far; what still waits is dropped.
@@ -59,5 +63,19 @@ private:
     std::vector<Waiting> m_waiting;
     bool m_waitingOverflow = false;
 };
+
+// Calls f with each longest run of characters of one colour and one set of styles, in order: the unit a format is
+// written or set in.
+template <typename F> void forEachFormatRun(std::span<const FormattedChar> chars, F &&f)
+{
+    std::size_t start = 0;
+    while (start < chars.size()) {
+        std::size_t end = start + 1;
+        while (end < chars.size() && chars[end].color == chars[start].color && chars[end].styles == chars[start].styles)
+            ++end;
+        f(chars.subspan(start, end - start));
+        start = end;
+    }
+}
 
 } // namespace composition

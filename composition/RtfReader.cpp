@@ -2,6 +2,7 @@
 
 #include "composition/Cp1252.h"
 #include "composition/PlainText.h"
+#include "composition/Unicode.h"
 
 #include <algorithm>
 #include <array>
@@ -200,37 +201,11 @@ constexpr auto kWords = std::to_array<WordEntry>({
 static_assert(std::is_sorted(kWords.begin(), kWords.end(),
                              [](const WordEntry &a, const WordEntry &b) { return a.name < b.name; }));
 
-// Most of a document is control words, so a lookup costs one hash and, as a rule, one comparison: an open-addressing
-// index over the table, a little over a quarter full so that probe runs stay short.
-constexpr std::size_t kWordSlots = 512;
-static_assert(kWords.size() < 256 && kWords.size() * 3 < kWordSlots && (kWordSlots & (kWordSlots - 1)) == 0);
-
-constexpr std::uint32_t wordHash(std::string_view name)
-{
-    std::uint32_t hash = 2166136261u; // FNV-1a
-    for (const char c : name)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    return hash;
-}
-
-constexpr auto kWordIndex = [] {
-    std::array<std::uint8_t, kWordSlots> slots{}; // position in kWords + 1; 0 marks a free slot
-    for (std::size_t i = 0; i < kWords.size(); ++i) {
-        std::size_t slot = wordHash(kWords[i].name) & (kWordSlots - 1);
-        while (slots[slot] != 0)
-            slot = (slot + 1) & (kWordSlots - 1);
-        slots[slot] = std::uint8_t(i + 1);
-    }
-    return slots;
-}();
-
 constexpr const WordEntry *findWord(std::string_view name)
 {
-    for (std::size_t slot = wordHash(name) & (kWordSlots - 1); kWordIndex[slot] != 0;
-         slot = (slot + 1) & (kWordSlots - 1))
-        if (const WordEntry &entry = kWords[kWordIndex[slot] - 1u]; entry.name == name)
-            return &entry;
-    return nullptr;
+    const auto *entry = std::lower_bound(kWords.begin(), kWords.end(), name,
+                                         [](const WordEntry &e, std::string_view n) { return e.name < n; });
+    return entry != kWords.end() && entry->name == name ? entry : nullptr;
 }
 
 static_assert(std::all_of(kWords.begin(), kWords.end(), [](const WordEntry &e) { return findWord(e.name) == &e; }));
@@ -575,6 +550,7 @@ private:
             return;
         // Without a table for a foreign code page its upper half cannot be mapped; '?' is what a converter gives.
         symbol(byte >= 0x80 && !isCp1252() ? kReplacement : *shown);
+        m_composer.next(byte >= 0x80 && !isCp1252() ? kReplacement : toUnicode(byte));
     }
 
     void unicodeChar(std::int32_t value)
@@ -591,17 +567,31 @@ private:
             m_afterHighSurrogate = false;
             return;
         }
-        const std::optional<unsigned char> byte = high || low ? kReplacement : bannerByte(char32_t(unit));
+        if (high || low) {
+            symbol(kReplacement);
+            m_afterHighSurrogate = high;
+            return;
+        }
+        // Decomposed text (NFD) composes with the character before it, as far as Windows-1252 has the letter.
+        const NfcComposer::Step step = m_composer.next(char32_t(unit));
+        const std::optional<unsigned char> byte = bannerByte(step.codePoint);
+        if (step.replacesLast && m_text.replaceLast(byte.value_or(kReplacement))) {
+            m_afterHighSurrogate = false;
+            return;
+        }
         if (!byte) {
+            m_composer.reset();
             m_afterHighSurrogate = false;
             return;
         }
         symbol(*byte);
-        m_afterHighSurrogate = high;
+        m_composer.next(step.codePoint);
+        m_afterHighSurrogate = false;
     }
 
     void paragraphEnd()
     {
+        m_composer.reset();
         if (visible())
             m_text.breakParagraph();
     }
@@ -614,6 +604,8 @@ private:
 
     void emit(unsigned char ch)
     {
+        // Whatever comes next composes only with a character that says so itself (documentByte, unicodeChar).
+        m_composer.reset();
         m_afterHighSurrogate = false;
         if (!m_text.append({ch, colorOf(state().colorIndex), TFontStyles(state().styles)}))
             m_done = true;
@@ -622,6 +614,7 @@ private:
     std::string_view m_in;
     std::size_t m_pos = 0;
     bool m_done = false;
+    NfcComposer m_composer;
 
     std::vector<GroupState> m_stack;
     std::size_t m_untrackedDepth = 0;

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the two release packages into dist/:
-#   skrivolant-<version>-windows-x86_64.zip   the Windows program in one folder that runs wherever it is unzipped
-#   skrivolant_<version>_amd64.deb            the Linux program with its menu entry and icon, for apt-get install
+# Builds the three release packages into dist/:
+#   skrivolant-<version>-windows-x86_64.zip         the Windows program in one folder that runs wherever it is unzipped
+#   skrivolant-<version>-windows-x86_64-setup.exe   the Windows installer: Start menu and "Apps", no administrator
+#   skrivolant_<version>_amd64.deb                  the Linux program with its menu entry and icons, for apt-get install
 # The first run also builds Qt for Windows (see the README); later runs reuse it.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+cd "$repo_root"
 
 bash scripts/setup.sh package
 
@@ -13,9 +15,9 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 (cd build-release && cpack -G DEB)
 
-echo "== Windows zip"
+echo "== Windows zip and installer"
 bash scripts/windows.sh build
-(cd build-windows-cross && cpack -G ZIP)
+(cd build-windows-cross && cpack -G "ZIP;NSIS")
 
 echo "== Packages in dist/"
-ls -l dist/*.zip dist/*.deb
+ls -l dist/*.zip dist/*-setup.exe dist/*.deb

@@ -4,15 +4,17 @@
 #
 # Usage: setup.sh [PROFILE]...   (default: run)
 #   run        build and start the program (on a virtual X server when there is no display)
-#   linux      the linux preset: the program, its unit, widget, package and end-to-end tests, and the benchmarks
+#   linux      the linux preset: the program, its unit, widget, package and end-to-end tests (lintian among them),
+#              and the benchmarks
 #   asan       the asan preset: the same under clang's sanitizers
-#   fuzz       the fuzz preset: clang's libFuzzer
-#   windows    the cross-build for Windows (Qt for Windows from Debian's source) and Wine to run it
-#   package    the release preset's Debian package and the Windows zip
+#   fuzz       the fuzz preset: clang's libFuzzer, and Qt GUI for the whole HTML paste
+#   windows    the cross-build for Windows (Qt for Windows from Debian's source), its installer (NSIS) and Wine
+#   package    the release preset's Debian package, the Windows zip and the Windows installer
 #   bench      the benchmarks of the bench preset, the Windows start-up among them, and the fuzzer's rate
 #   bare-root  a minimal Debian 12 root to run a command in (scripts/bare-root.sh)
 #   test       everything the test command needs: linux, asan, fuzz, windows and bare-root
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # Each group is named once; a profile is the groups its command's presets and tools use.
 compiler=(g++ cmake ninja-build pkg-config)
@@ -22,10 +24,14 @@ unit_tests=(libgtest-dev librapidcheck-dev xclip time)
 # The benchmarks, and the start-up probe that talks to the X server itself.
 benchmarks=(libbenchmark-dev libxcb1-dev time)
 debian_package=(dpkg-dev file)
+# Debian's checkers of a package, its software-centre entry and its desktop entry, which the package test runs.
+package_checks=(lintian appstream desktop-file-utils)
 clang=(cmake ninja-build clang libclang-rt-14-dev)
 # apt-get source unpacks with dpkg-source; GoogleTest's sources are built for Windows too.
 windows=(cmake ninja-build qt6-base-dev-tools qt6-translations-l10n g++-mingw-w64-x86-64-posix dpkg-dev googletest
          wine wine64 fonts-liberation xvfb xauth xdotool xclip)
+# The Windows installer, made by CPack's NSIS generator and tested under Wine with the Windows build.
+installer=(nsis)
 zip=(zip unzip)
 bare_root=(debootstrap)
 
@@ -34,10 +40,10 @@ add_profile() {
     case "$1" in
         run) packages+=("${compiler[@]}" "${qt[@]}" "${headless[@]}") ;;
         linux) packages+=("${compiler[@]}" "${qt[@]}" "${headless[@]}" "${unit_tests[@]}" "${benchmarks[@]}"
-                          "${debian_package[@]}") ;;
+                          "${debian_package[@]}" "${package_checks[@]}") ;;
         asan) add_profile linux; packages+=("${clang[@]}") ;;
-        fuzz) packages+=("${clang[@]}") ;;
-        windows) packages+=("${windows[@]}") ;;
+        fuzz) packages+=("${clang[@]}" "${qt[@]}") ;;
+        windows) packages+=("${windows[@]}" "${installer[@]}") ;;
         package) add_profile run; add_profile windows; packages+=("${debian_package[@]}" "${zip[@]}") ;;
         bench) add_profile linux; add_profile windows; add_profile fuzz ;;
         bare-root) packages+=("${bare_root[@]}") ;;
@@ -68,8 +74,6 @@ fi
 
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-# A mirror that does not answer fails the set-up within minutes instead of hanging it.
-apt_options=(-o Acquire::http::Timeout=30 -o Acquire::https::Timeout=30 -o Acquire::Retries=2)
 if ! apt-get "${apt_options[@]}" update -qq; then
     echo "setup.sh: could not read the package lists from the mirrors in /etc/apt/sources.list*" >&2
     exit 1

@@ -2,12 +2,16 @@
 
 #include "composition/BannerCode.h"
 #include "composition/ButtonTarget.h"
+#include "composition/ColourRun.h"
 #include "composition/StyleTables.h"
+#include "ui/Artwork.h"
 #include "ui/CharacterPalette.h"
+#include "ui/Clipboard.h"
 #include "ui/Fonts.h"
-#include "ui/Paste.h"
+#include "ui/FormatMapping.h"
+#include "ui/Keys.h"
+#include "ui/PreviewMarks.h"
 #include "ui/RichTextField.h"
-#include "ui/TitlePicture.h"
 #include "ui/Unit2.h"
 
 #include <QAction>
@@ -17,12 +21,14 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
 #include <string>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using composition::FormattedChar;
@@ -70,8 +76,7 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
-            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || !ui::pressedAlone(*key))
             return false;
         static_cast<QAbstractButton *>(watched)->click();
         return true;
@@ -178,9 +183,7 @@ void TForm1::setupColourAndStyleButtons()
         button->setObjectName(b.objectName);
         button->setGeometry(b.geometry);
         QFont font = ui::msSansSerif(b.fontHeight);
-        font.setBold(b.fontStyles.has(composition::fsBold));
-        font.setItalic(b.fontStyles.has(composition::fsItalic));
-        font.setUnderline(b.fontStyles.has(composition::fsUnderline));
+        ui::setStyles(font, b.fontStyles);
         button->setFont(font);
         setPaletteColor(button, QPalette::ButtonText, b.captionColor);
         // A click leaves the keyboard focus in the preview, so the player can go on typing; Tab still reaches it.
@@ -214,6 +217,7 @@ void TForm1::setupControls()
     // From anywhere in the window, like every other shortcut; the help window's text is another window.
     BannercodeEinfuegen1->setShortcutContext(Qt::WindowShortcut);
     RichEdit1->addContextAction(BannercodeEinfuegen1);
+    setupColourRuns();
 
     Button1 = new QPushButton(u"Generiere Bannercode"_s, m_client);
     Button1->setObjectName(u"Button1"_s);
@@ -272,17 +276,19 @@ void TForm1::setupWiring()
 {
     connect(RichEdit1, &ui::RichTextField::mouseDown, this, &TForm1::RichEdit1MouseDown);
     connect(RichEdit1, &ui::RichTextField::dropped, this, [this] { InsertPos = RichEdit1->selectionStart(); });
-    // The note that something was left out stays until the text changes again: a cut insertion reports itself
-    // after its change.
+    // The note that something was left out stays until the text changes again: a truncated insertion reports
+    // itself after its change.
     connect(RichEdit1, &QTextEdit::textChanged, this, [this] {
-        m_inputCut = false;
+        m_truncation.reset();
+        RichEdit1Change();
+        ui::markPreview(*RichEdit1);
+        followCodeSource();
+    });
+    connect(RichEdit1, &ui::RichTextField::truncated, this, [this](ui::Truncation why) {
+        m_truncation = why;
         RichEdit1Change();
     });
-    connect(RichEdit1, &ui::RichTextField::limitReached, this, [this] {
-        m_inputCut = true;
-        RichEdit1Change();
-    });
-    connect(RichEdit3, &ui::RichTextField::mouseDown, this, &TForm1::RichEdit3MouseDown);
+    connect(RichEdit3, &ui::CharacterPalette::mouseDown, this, &TForm1::RichEdit3MouseDown);
     connect(RichEdit3, &ui::CharacterPalette::characterChosen, this, &TForm1::pickPaletteCharacter);
     connect(Hilfe1, &QAction::triggered, this, &TForm1::Hilfe1Click);
     connect(BannercodeEinfuegen1, &QAction::triggered, this, &TForm1::BannercodeEinfuegen1Click);
@@ -333,20 +339,33 @@ void TForm1::RichEdit1Change()
     setPaletteColor(Label1, QPalette::WindowText, over ? kCounterOverLimit : kFieldBackground);
     QString tip =
         u"Nur die ersten %1 Zeichen der Vorschau kommen in den Bannercode."_s.arg(composition::kMaxBannerChars);
-    // A paste is cut where the preview is full, or where pasted HTML goes past what is read of it.
-    if (m_inputCut && length >= RichEdit1->maxLength())
+    // What the preview's marks mean.
+    tip += u"\nDie Zeichen dahinter stehen in der Vorschau auf dunklerem Grund."_s;
+    tip += u"\n~ vor k, r, g, b, B, U oder I liest Meridian als Farb- oder Stilcode."_s;
+    if (m_truncation == ui::Truncation::FieldFull)
         tip += u"\nDie Vorschau fasst höchstens %1 Zeichen; der Rest wurde nicht übernommen."_s.arg(
             QLocale(QLocale::German).toString(RichEdit1->maxLength()));
-    else if (m_inputCut)
+    else if (m_truncation == ui::Truncation::HtmlBounded)
         tip += u"\nVom Eingefügten kam nur der Anfang in die Vorschau; der Rest wurde nicht übernommen."_s;
     Label1->setToolTip(tip);
 }
 
 void TForm1::Button1Click()
 {
-    const composition::BannerCode code =
-        composition::generateBannerCode(RichEdit1->formattedChars(0, int(composition::kMaxBannerChars)));
-    RichEdit2->setText1252(code.code);
+    std::vector<FormattedChar> source = RichEdit1->formattedChars(0, int(composition::kMaxBannerChars));
+    RichEdit2->setText1252(composition::generateBannerCode(source).code);
+    m_codeSource = std::move(source);
+    followCodeSource();
+}
+
+void TForm1::followCodeSource()
+{
+    const bool outOfDate =
+        m_codeSource && RichEdit1->formattedChars(0, int(composition::kMaxBannerChars)) != *m_codeSource;
+    if (outOfDate == m_codeOutOfDate)
+        return;
+    m_codeOutOfDate = outOfDate;
+    ui::markCodeOutOfDate(*RichEdit2, outOfDate);
 }
 
 void TForm1::Button2Click()
@@ -356,7 +375,7 @@ void TForm1::Button2Click()
     RichEdit2->copy();
     RichEdit2->setCaret(0);
     // Copying shows nothing by itself, and the player's next step is in the game, where a missing code shows late.
-    Label2->setText(hasCode ? u"kopiert"_s : u"noch kein Code"_s);
+    Label2->setText(!hasCode ? u"noch kein Code"_s : m_codeOutOfDate ? u"kopiert (veraltet)"_s : u"kopiert"_s);
     Label2->show();
     m_copyNoteTimer->start();
 }
@@ -439,4 +458,50 @@ void TForm1::BannercodeEinfuegen1Click()
     if (!decoded.empty())
         RichEdit1->insertFormatted(decoded);
     InsertPos = RichEdit1->selectionStart();
+}
+
+void TForm1::setupColourRuns()
+{
+    Farbfolge1 = new QMenu(u"Farbfolge"_s, RichEdit1);
+    Farbfolge1->setObjectName(u"Farbfolge1"_s);
+    const struct
+    {
+        QString objectName;
+        QString caption;
+        std::span<const TColor> sequence;
+    } runs[] = {
+        {u"RotGruenBlau1"_s, u"Rot, Grün, Blau"_s, composition::kRedGreenBlue},
+        {u"RotBlau1"_s, u"Rot, Blau"_s, composition::kRedBlue},
+        {u"RotGruen1"_s, u"Rot, Grün"_s, composition::kRedGreen},
+        {u"GruenBlau1"_s, u"Grün, Blau"_s, composition::kGreenBlue},
+        {u"SchwarzRot1"_s, u"Schwarz, Rot"_s, composition::kBlackRed},
+        {u"SchwarzBlau1"_s, u"Schwarz, Blau"_s, composition::kBlackBlue},
+    };
+    for (const auto &run : runs) {
+        QAction *action = Farbfolge1->addAction(run.caption);
+        action->setObjectName(run.objectName);
+        connect(action, &QAction::triggered, this, [this, sequence = run.sequence] { Farbfolge1Click(sequence); });
+    }
+    RotGruenBlau1 = Farbfolge1->actions().front();
+    RotGruenBlau1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_5));
+    // From anywhere in the window, like the colour buttons' shortcuts.
+    RotGruenBlau1->setShortcutContext(Qt::WindowShortcut);
+    addAction(RotGruenBlau1);
+    Farbfolge1->addSeparator();
+    Wortweise1 = Farbfolge1->addAction(u"Wortweise"_s);
+    Wortweise1->setObjectName(u"Wortweise1"_s);
+    Wortweise1->setCheckable(true);
+    RichEdit1->addContextAction(Farbfolge1->menuAction());
+}
+
+void TForm1::Farbfolge1Click(std::span<const TColor> sequence)
+{
+    // The selection stays, so the player can try the next sequence on it at once; without one the run takes the
+    // whole preview, the characters the code leaves out included.
+    const bool selected = RichEdit1->selectionLength() > 0;
+    const int from = selected ? RichEdit1->selectionStart() : 0;
+    const int count = selected ? RichEdit1->selectionLength() : RichEdit1->length();
+    const composition::RunStep step =
+        Wortweise1->isChecked() ? composition::RunStep::PerWord : composition::RunStep::PerCharacter;
+    RichEdit1->setColors(from, composition::colourRun(RichEdit1->formattedChars(from, count), sequence, step));
 }

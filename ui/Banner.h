@@ -3,13 +3,18 @@
 // The main window TForm1: its controls, how they are wired, and the handlers that hold the program's behaviour.
 
 #include "composition/Types.h"
+#include "ui/Clipboard.h"
 
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
+#include <vector>
 
 class QAction;
 class QLabel;
+class QMenu;
 class QMenuBar;
 class QPushButton;
 class QTimer;
@@ -56,6 +61,13 @@ public:
     QMenuBar *MainMenu1;
     QAction *Hilfe1;
     QAction *BannercodeEinfuegen1;
+    // The preview's submenu of colour runs; its first entry, "Rot, Grün, Blau", has a shortcut of its own.
+    QMenu *Farbfolge1;
+    QAction *RotGruenBlau1;
+    QAction *Wortweise1;
+
+    // Colours the selection, or without one the whole preview, with the colours of the sequence in turn.
+    void Farbfolge1Click(std::span<const composition::TColor> sequence);
 
 public slots:
     void FormCreate();
@@ -89,13 +101,19 @@ private:
     void applyColor(composition::TColor color);
     void applyStyle(composition::TFontStyles (*table)(composition::TFontStyles));
     void pickPaletteCharacter(int at);
+    void setupColourRuns();
+    // Greys the code while the characters it was made from have changed since.
+    void followCodeSource();
 
     QWidget *m_client;
     QObject *m_enterClicks;
     // A window of its own, not a child: a child window would stay above the main window.
     std::unique_ptr<TForm2> m_helpWindow;
-    // Input was left out (typed, pasted, dropped, picked or decoded) because the preview was full or pasted HTML
-    // went past what is read of it, until the text changes again.
-    bool m_inputCut = false;
+    // Why input (typed, pasted, dropped, picked or decoded) was last truncated: the preview was full, or pasted
+    // HTML went past what is read of it; until the text changes again.
+    std::optional<ui::Truncation> m_truncation;
     QTimer *m_copyNoteTimer;
+    // The characters the code in the code field was made from, once a code has been made.
+    std::optional<std::vector<composition::FormattedChar>> m_codeSource;
+    bool m_codeOutOfDate = false;
 };

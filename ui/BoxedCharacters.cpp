@@ -1,11 +1,12 @@
 #include "ui/BoxedCharacters.h"
 
-#include "ui/CharFormat.h"
-#include "ui/RichTextField.h"
+#include "ui/FieldText.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextFormat>
 #include <algorithm>
 
@@ -37,12 +38,24 @@ void BoxedCharacterHandler::drawObject(QPainter *painter, const QRectF &rect, QT
 {
     const QTextCharFormat charFormat = format.toCharFormat();
     painter->fillRect(rect.adjusted(1, rect.height() * 0.25, -1, 0), kInvisibleCharBox);
-    if (charFormat.intProperty(RichTextField::kStandsForCharacter) == 0xAD) {
+    if (charFormat.intProperty(kStandsForCharacter) == 0xAD) {
         // The soft hyphen looks like the hyphen it becomes at a line's end.
         painter->setFont(charFormat.font());
         painter->setPen(charFormat.foreground().color());
         painter->drawText(rect, Qt::AlignHCenter | Qt::AlignBottom, u"-"_s);
     }
+}
+
+void showBoxedCharacters(QTextDocument &document, QObject *owner)
+{
+    document.documentLayout()->registerHandler(BoxedCharacterHandler::kObjectType, new BoxedCharacterHandler(owner));
+}
+
+QChar readBoxed(QChar c, const QTextCharFormat &format)
+{
+    return c == QChar::ObjectReplacementCharacter && format.hasProperty(BoxedCharacterHandler::kStandsForCharacter)
+               ? QChar(format.intProperty(BoxedCharacterHandler::kStandsForCharacter))
+               : c;
 }
 
 void insertFieldText(QTextCursor &cursor, const QString &text, const QTextCharFormat &format)
@@ -55,7 +68,7 @@ void insertFieldText(QTextCursor &cursor, const QString &text, const QTextCharFo
             cursor.insertText(text.mid(start, i - start), format);
         QTextCharFormat boxed = format;
         boxed.setObjectType(BoxedCharacterHandler::kObjectType);
-        boxed.setProperty(RichTextField::kStandsForCharacter, int(text.at(i).unicode()));
+        boxed.setProperty(BoxedCharacterHandler::kStandsForCharacter, int(text.at(i).unicode()));
         cursor.insertText(QString(QChar::ObjectReplacementCharacter), boxed);
         start = i + 1;
     }

@@ -2,12 +2,17 @@
 
 #include "composition/Palette.h"
 #include "composition/PlainText.h"
-#include "ui/CharFormat.h"
+#include "ui/BoxedCharacters.h"
+#include "ui/FieldDocument.h"
+#include "ui/FieldText.h"
 #include "ui/Fonts.h"
+#include "ui/Keys.h"
+#include "ui/RichTextField.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -29,9 +34,12 @@ const QColor kMarkFrame(96, 32, 0);
 } // namespace
 
 CharacterPalette::CharacterPalette(QWidget *parent)
-    : RichTextField(parent)
+    : QTextEdit(parent)
+    , m_format(fieldFormat(timesNewRoman(25), composition::kBlack))
 {
-    setDefaultFormat(timesNewRoman(25), composition::kBlack);
+    setUpFieldLook(*this);
+    setFont(timesNewRoman(25));
+    document()->setDefaultFont(font());
     setReadOnly(true);
     // The palette does its own hit test; letting the field select on a press would put the picked character into
     // the X11 primary selection, which belongs to the player.
@@ -40,6 +48,7 @@ CharacterPalette::CharacterPalette(QWidget *parent)
     setFocusPolicy(Qt::TabFocus);
     setContextMenuPolicy(Qt::NoContextMenu);
     viewport()->setCursor(Qt::ArrowCursor);
+    showBoxedCharacters(*document(), this);
 
     std::string text;
     for (const std::string &line : composition::paletteLines()) {
@@ -48,8 +57,36 @@ CharacterPalette::CharacterPalette(QWidget *parent)
         text += line;
     }
     // The soft hyphen and the delete character draw as nothing or as a hairline, yet they are banner characters too:
-    // the field shows them boxed.
-    setText1252(text);
+    // they go in boxed, as in every field.
+    ui::setText1252(*document(), text, m_format);
+}
+
+int CharacterPalette::length() const { return documentLength(*document()); }
+
+std::vector<composition::FormattedChar> CharacterPalette::formattedChars(int from, int count) const
+{
+    return ui::formattedChars(*document(), from, count, m_format);
+}
+
+int CharacterPalette::selectionStart() const { return textCursor().selectionStart(); }
+
+int CharacterPalette::selectionLength() const { return textCursor().selectionEnd() - textCursor().selectionStart(); }
+
+void CharacterPalette::setSelection(int start, int length)
+{
+    setTextCursor(selectionCursor(document(), start, length));
+}
+
+void CharacterPalette::mousePressEvent(QMouseEvent *event)
+{
+    QTextEdit::mousePressEvent(event);
+    emit mouseDown(event->button(), event->position().toPoint());
+}
+
+void CharacterPalette::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTextEdit::mouseDoubleClickEvent(event);
+    emit mouseDown(event->button(), event->position().toPoint());
 }
 
 int CharacterPalette::characterAt(QPoint viewportPos) const
@@ -63,13 +100,12 @@ int CharacterPalette::characterAt(QPoint viewportPos) const
             const QRectF lineRect = line.rect().translated(origin);
             if (point.y() < lineRect.top() || point.y() >= lineRect.bottom())
                 continue;
-            for (int k = line.textStart(); k < line.textStart() + line.textLength(); ++k) {
-                const qreal left = origin.x() + line.cursorToX(k);
-                const qreal right = origin.x() + line.cursorToX(k + 1);
-                if (point.x() >= left && point.x() < right)
-                    return block.position() + k;
-            }
-            return -1;
+            // Qt finds the character under the point, or the nearest one where the point lies beside the line.
+            const qreal x = point.x() - origin.x();
+            const int k = line.xToCursor(x, QTextLine::CursorOnCharacter);
+            const bool inBox =
+                k < line.textStart() + line.textLength() && x >= line.cursorToX(k) && x < line.cursorToX(k + 1);
+            return inBox ? block.position() + k : -1;
         }
     }
     return -1;
@@ -88,9 +124,13 @@ void CharacterPalette::keyPressEvent(QKeyEvent *event)
 
 void CharacterPalette::paintEvent(QPaintEvent *event)
 {
-    RichTextField::paintEvent(event);
-    const int marked = markedCharacter();
-    if (hasFocus() && marked >= 0) {
+    // Like any selection here, the mark shows only while the palette has the focus.
+    if (!hasFocus()) {
+        paintWithoutSelection(*this, event->rect());
+        return;
+    }
+    QTextEdit::paintEvent(event);
+    if (const int marked = markedCharacter(); marked >= 0) {
         QPainter painter(viewport());
         painter.setPen(QPen(kMarkFrame, 2));
         painter.drawRect(characterRect(marked).adjusted(1, 1, -1, -1));
@@ -101,7 +141,7 @@ int CharacterPalette::markedCharacter() const { return selectionLength() == 1 ? 
 
 void CharacterPalette::focusInEvent(QFocusEvent *event)
 {
-    RichTextField::focusInEvent(event);
+    QTextEdit::focusInEvent(event);
     // The first focus starts the walk at the beginning, even where a press has already selected a character; from
     // then on the mark stays where the player left it.
     if (!m_walkStarted || markedCharacter() < 0) {
@@ -117,13 +157,13 @@ void CharacterPalette::focusInEvent(QFocusEvent *event)
 
 void CharacterPalette::focusOutEvent(QFocusEvent *event)
 {
-    RichTextField::focusOutEvent(event);
+    QTextEdit::focusOutEvent(event);
     viewport()->update();
 }
 
 bool CharacterPalette::walkKey(const QKeyEvent &event)
 {
-    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+    if (!pressedAlone(event))
         return false;
     const int marked = markedCharacter();
     if (marked < 0)

@@ -2,26 +2,38 @@
 
 // The character palette, the field that shows the banner's characters for the mouse and the keyboard to pick.
 
-#include "ui/RichTextField.h"
+#include "composition/Types.h"
 
 #include <QRectF>
+#include <QTextCharFormat>
+#include <QTextEdit>
+#include <vector>
 
 class QFocusEvent;
 class QKeyEvent;
+class QMouseEvent;
 class QPaintEvent;
 
 namespace ui {
 
 // The character palette: a read-only field that shows the palette's characters, finds the character under the
-// pointer and lets the keyboard walk them. A press reaches the window as the field's mouseDown; Enter or Space on
-// the marked character as characterChosen.
-class CharacterPalette final : public RichTextField
+// pointer and lets the keyboard walk them. A press reaches the window as mouseDown; Enter or Space on the marked
+// character as characterChosen. Its text reads by the rules of ui/FieldDocument.h, like every field's; nothing can
+// be typed, pasted, dropped or selected into it.
+class CharacterPalette final : public QTextEdit
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CharacterPalette)
 
 public:
     explicit CharacterPalette(QWidget *parent = nullptr);
+
+    int length() const;
+    // The characters [from, from + count) with their formats, a boxed character as the one it stands for.
+    std::vector<composition::FormattedChar> formattedChars(int from, int count) const;
+    int selectionStart() const;
+    int selectionLength() const;
+    void setSelection(int start, int length);
 
     // The position of the character whose box holds the point (viewport coordinates), or -1 when the point lies on
     // no character: right of a line's end, below the last line, in the margin. Unlike the nearest character
@@ -35,10 +47,14 @@ public:
     int markedCharacter() const;
 
 signals:
+    // Every press of any mouse button, the second press of a double-click included.
+    void mouseDown(Qt::MouseButton button, QPoint pos);
     // Enter or Space on the marked character.
     void characterChosen(int pos);
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -50,6 +66,7 @@ private:
     int walkTarget(int from, int key) const;
     QRectF characterRect(int pos) const;
 
+    QTextCharFormat m_format;
     bool m_walkStarted = false;
 };
 

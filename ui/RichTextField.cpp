@@ -1,9 +1,13 @@
 #include "ui/RichTextField.h"
 
+#include "composition/Cp1252.h"
 #include "composition/PlainText.h"
+#include "composition/RichText.h"
+#include "composition/Unicode.h"
 #include "ui/BoxedCharacters.h"
-#include "ui/CharFormat.h"
-#include "ui/Paste.h"
+#include "ui/FieldDocument.h"
+#include "ui/FieldText.h"
+#include "ui/FormatMapping.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
@@ -14,6 +18,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -21,7 +26,6 @@
 #include <QTextFrame>
 #include <algorithm>
 #include <memory>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -31,21 +35,43 @@ using composition::FormattedChar;
 using composition::TColor;
 using composition::TFontStyles;
 
+void setUpFieldLook(QTextEdit &field)
+{
+    field.setTabChangesFocus(true);
+    field.setLineWrapMode(QTextEdit::WidgetWidth);
+    field.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A thin frame and a one-pixel inner margin, so that a 25-pixel field still shows a whole line of 11-point
+    // text and the palette's widest line fits without wrapping.
+    field.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    field.setLineWidth(1);
+    field.document()->setDocumentMargin(1);
+}
+
+void paintWithoutSelection(QTextEdit &field, const QRect &rect)
+{
+    QPainter painter(field.viewport());
+    const QPoint offset(field.horizontalScrollBar()->value(), field.verticalScrollBar()->value());
+    const QRect clip = rect.translated(offset);
+    painter.translate(-offset);
+    painter.setClipRect(clip);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = field.palette();
+    context.clip = clip;
+    context.cursorPosition = -1;
+    // What the field marks beside the formats stays in sight.
+    for (const QTextEdit::ExtraSelection &mark : field.extraSelections())
+        context.selections.append({mark.cursor, mark.format});
+    field.document()->documentLayout()->draw(&painter, context);
+}
+
 RichTextField::RichTextField(QWidget *parent)
     : QTextEdit(parent)
 {
     setAcceptRichText(true);
-    setTabChangesFocus(true);
-    setLineWrapMode(QTextEdit::WidgetWidth);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A thin frame and a one-pixel inner margin, so that a 25-pixel field still shows a whole line of 11-point
-    // text and the palette's widest line fits without wrapping.
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setLineWidth(1);
-    document()->setDocumentMargin(1);
+    setUpFieldLook(*this);
     // Every field shows the characters the font draws as nothing as a box, the preview as much as the palette.
-    document()->documentLayout()->registerHandler(BoxedCharacterHandler::kObjectType, new BoxedCharacterHandler(this));
+    showBoxedCharacters(*document(), this);
     setDefaultFormat(font(), composition::kBlack);
     // A typing format set on the caret lasts until the caret moves, as Qt's own does.
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] { m_typingFormatSet = false; });
@@ -55,9 +81,7 @@ void RichTextField::setDefaultFormat(const QFont &font, TColor color)
 {
     setFont(font);
     document()->setDefaultFont(font);
-    m_defaultFormat = QTextCharFormat();
-    m_defaultFormat.setFont(font, QTextCharFormat::FontPropertiesAll);
-    setColor(m_defaultFormat, color);
+    m_defaultFormat = fieldFormat(font, color);
     if (length() == 0) {
         QTextCursor(document()).setBlockCharFormat(m_defaultFormat);
         setCurrentCharFormat(m_defaultFormat);
@@ -80,7 +104,7 @@ void RichTextField::setTextMargins(qreal horizontal, qreal vertical)
     document()->rootFrame()->setFrameFormat(format);
 }
 
-int RichTextField::length() const { return document()->characterCount() - 1; }
+int RichTextField::length() const { return documentLength(*document()); }
 
 int RichTextField::selectionStart() const { return textCursor().selectionStart(); }
 
@@ -98,95 +122,11 @@ void RichTextField::setSelectionLength(int length)
     ensureCursorVisible();
 }
 
-void RichTextField::setSelection(int start, int length)
-{
-    const int end = this->length();
-    const int from = std::clamp(start, 0, end);
-    QTextCursor c = textCursor();
-    c.setPosition(from);
-    if (length > 0)
-        c.setPosition(int(std::clamp(qint64(from) + length, qint64(from), qint64(end))), QTextCursor::KeepAnchor);
-    setTextCursor(c);
-}
-
-namespace {
-
-// A line break never starts a formatting run of its own (composition/RichText.h). In a field it reads as the text
-// before it, so that it never makes the code switch colour or style either; with no text before it, as the text
-// after it, as the caret at the start does; in a field of breaks alone, as the field's default. The separator's own
-// format says nothing: Qt gives it the format of whatever is inserted first into the empty block after it.
-std::optional<QTextCharFormat> lastFormatBefore(QTextBlock block)
-{
-    for (block = block.previous(); block.isValid(); block = block.previous()) {
-        auto it = block.end();
-        if (it != block.begin())
-            return (--it).fragment().charFormat();
-    }
-    return std::nullopt;
-}
-
-QTextCharFormat firstFormatFrom(QTextBlock block, const QTextCharFormat &none)
-{
-    for (; block.isValid(); block = block.next())
-        if (const auto it = block.begin(); !it.atEnd())
-            return it.fragment().charFormat();
-    return none;
-}
-
-// Calls f(start, end, format, text) for each run of one format inside [from, to), line breaks included: a line break
-// is the separator that ends a block, with the format it reads as.
-template <typename F> void forEachRun(const QTextDocument &doc, int from, int to, const QTextCharFormat &none, F &&f)
-{
-    QTextBlock block = doc.findBlock(from);
-    // The text before the block walked, kept up to date on the way, so a long run of breaks costs no search each.
-    std::optional<QTextCharFormat> before = lastFormatBefore(block);
-    std::optional<QTextCharFormat> leading;
-    for (; block.isValid() && block.position() < to; block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int position = fragment.position();
-            // A long line has many runs; the ones past the range are never looked at.
-            if (position >= to)
-                return;
-            before = fragment.charFormat();
-            const int start = std::max(from, position);
-            const int end = std::min(to, position + fragment.length());
-            if (start < end) {
-                const QString text = fragment.text();
-                if (!f(start, end, *before, QStringView(text).mid(start - position, end - start)))
-                    return;
-            }
-        }
-        const int separator = block.position() + block.length() - 1;
-        const QTextBlock next = block.next();
-        if (!next.isValid() || separator < from || separator >= to)
-            continue;
-        if (!before && !leading)
-            leading = firstFormatFrom(next, none);
-        if (!f(separator, separator + 1, before ? *before : *leading, QStringView(u"\u2029")))
-            return;
-    }
-}
-
-} // namespace
+void RichTextField::setSelection(int start, int length) { setTextCursor(selectionCursor(document(), start, length)); }
 
 std::vector<FormattedChar> RichTextField::formattedChars(int from, int count) const
 {
-    std::vector<FormattedChar> chars;
-    const int to = int(std::min(qint64(length()), qint64(from) + std::max(0, count)));
-    if (from >= to)
-        return chars;
-    chars.reserve(std::size_t(to - from));
-    forEachRun(*document(), from, to, m_defaultFormat, [&](int, int, const QTextCharFormat &format, QStringView text) {
-        const TColor color = toTColor(format);
-        const TFontStyles styles = toStyles(format);
-        for (const QChar c : text) {
-            const bool standsIn = c == QChar::ObjectReplacementCharacter && format.hasProperty(kStandsForCharacter);
-            chars.push_back({fieldByte(standsIn ? QChar(format.intProperty(kStandsForCharacter)) : c), color, styles});
-        }
-        return true;
-    });
-    return chars;
+    return ui::formattedChars(*document(), from, count, m_defaultFormat);
 }
 
 FormattedChar RichTextField::typingFormat() const
@@ -210,7 +150,7 @@ void RichTextField::prepareTypingFormat()
     }
     // At the start of a line Qt would type in the format of the character after the caret, in an empty first line
     // in the line's own format, which no character shows, and after a boxed character as a boxed one.
-    setCurrentCharFormat(charFormatFor(typingFormat()));
+    setCurrentCharFormat(charFormatFor(m_defaultFormat, typingFormat()));
 }
 
 void RichTextField::changeFormat(const std::function<void(QTextCharFormat &)> &change)
@@ -226,20 +166,9 @@ void RichTextField::changeFormat(const std::function<void(QTextCharFormat &)> &c
     }
     // Run by run, so that each run keeps what the change leaves alone and a cleared colour is really cleared.
     // Runs are collected first: setting a format splits and merges the fragments being walked.
-    struct Run
-    {
-        int start;
-        int end;
-        QTextCharFormat format;
-    };
-    std::vector<Run> runs;
-    forEachRun(*document(), c.selectionStart(), c.selectionEnd(), m_defaultFormat,
-               [&](int start, int end, const QTextCharFormat &f, QStringView) {
-                   runs.push_back({start, end, f});
-                   return true;
-               });
+    std::vector<FormatRun> runs = formatRuns(*document(), c.selectionStart(), c.selectionEnd(), m_defaultFormat);
     c.beginEditBlock();
-    for (Run &run : runs) {
+    for (FormatRun &run : runs) {
         QTextCursor cursor(document());
         cursor.setPosition(run.start);
         cursor.setPosition(run.end, QTextCursor::KeepAnchor);
@@ -259,12 +188,9 @@ void RichTextField::mapSelectionStyles(const std::function<TFontStyles(TFontStyl
     changeFormat([&f](QTextCharFormat &format) { setStyles(format, f(toStyles(format))); });
 }
 
-QTextCharFormat RichTextField::charFormatFor(const FormattedChar &c) const
+bool RichTextField::setColors(int from, std::span<const TColor> colors)
 {
-    QTextCharFormat format = m_defaultFormat;
-    setColor(format, c.color);
-    setStyles(format, c.styles);
-    return format;
+    return recolor(*document(), from, colors, m_defaultFormat);
 }
 
 std::size_t RichTextField::room() const
@@ -303,45 +229,27 @@ std::size_t RichTextField::fitting(std::span<const FormattedChar> chars) const
     return taken;
 }
 
-int RichTextField::insertFormatted(std::span<const FormattedChar> chars) { return insert(chars, false); }
+int RichTextField::insertFormatted(std::span<const FormattedChar> chars) { return insert(chars, std::nullopt); }
 
-int RichTextField::insert(std::span<const FormattedChar> chars, bool truncated)
+int RichTextField::insert(std::span<const FormattedChar> chars, std::optional<Truncation> truncated)
 {
     const std::size_t taken = fitting(chars);
-    truncated = truncated || taken < chars.size();
-
+    if (taken < chars.size())
+        truncated = Truncation::FieldFull;
     QTextCursor c = textCursor();
-    c.beginEditBlock();
-    c.removeSelectedText();
-    // One insertText per run of equal format keeps a long paste to a handful of document operations.
-    std::size_t runStart = 0;
-    while (runStart < taken) {
-        std::size_t runEnd = runStart + 1;
-        while (runEnd < taken && chars[runEnd].color == chars[runStart].color &&
-               chars[runEnd].styles == chars[runStart].styles)
-            ++runEnd;
-        insertFieldText(c, toFieldText(chars.subspan(runStart, runEnd - runStart)), charFormatFor(chars[runStart]));
-        runStart = runEnd;
-    }
-    c.endEditBlock();
+    insertChars(c, chars.first(taken), m_defaultFormat);
     // Qt's text edit joins an insertion and the keys typed right after it into one undo step while the document
     // counts as modified; a pick, a paste or a drop is a change of its own, so the document counts as unmodified.
     document()->setModified(false);
     setTextCursor(c);
     if (truncated)
-        reportLimit();
+        reportTruncation(*truncated);
     return int(taken);
 }
 
 void RichTextField::setText1252(const std::string &bytes)
 {
-    QTextCursor c(document());
-    c.beginEditBlock();
-    c.select(QTextCursor::Document);
-    c.removeSelectedText();
-    c.setBlockCharFormat(m_defaultFormat);
-    insertFieldText(c, toFieldText(bytes), m_defaultFormat);
-    c.endEditBlock();
+    ui::setText1252(*document(), bytes, m_defaultFormat);
     setCaret(0);
 }
 
@@ -350,11 +258,29 @@ QString RichTextField::fitTyped(const QString &typed)
     // Typing goes by the rule of every other way in.
     composition::RichTextBuilder text(room());
     appendPlainText(text, typed, composition::kBlack);
-    composition::RichText fitted = text.take();
+    const composition::RichText fitted = text.take();
     const std::size_t taken = fitting(fitted.chars);
     if (fitted.truncated || taken < fitted.chars.size())
-        reportLimit();
+        reportTruncation(Truncation::FieldFull);
     return toFieldText(std::span(fitted.chars).first(taken));
+}
+
+bool RichTextField::composeWithPrevious(const QString &typed)
+{
+    QTextCursor cursor = textCursor();
+    const int at = cursor.position();
+    if (typed.size() != 1 || cursor.hasSelection() || at == 0)
+        return false;
+    const char32_t composed = composition::composeCanonical(document()->characterAt(at - 1).unicode(), typed[0].unicode());
+    if (!composed)
+        return false;
+    cursor.setPosition(at - 1);
+    cursor.setPosition(at, QTextCursor::KeepAnchor);
+    const QTextCharFormat format = cursor.charFormat();
+    const unsigned char byte = composition::bannerByte(composed).value_or(composition::kReplacement);
+    cursor.insertText(QString(QChar(composition::toUnicode(byte))), format);
+    setTextCursor(cursor);
+    return true;
 }
 
 void RichTextField::keyPressEvent(QKeyEvent *event)
@@ -379,6 +305,10 @@ void RichTextField::keyPressEvent(QKeyEvent *event)
         QTextEdit::keyPressEvent(event);
         if (deletes)
             change.endEditBlock();
+        return;
+    }
+    if (!isEnter && composeWithPrevious(typed)) {
+        event->accept();
         return;
     }
     prepareTypingFormat();
@@ -423,7 +353,7 @@ void RichTextField::typeOverSelection(const QString &typed)
     c.beginEditBlock();
     c.removeSelectedText();
     setTextCursor(c);
-    c.insertText(typed, charFormatFor(typingFormat()));
+    c.insertText(typed, charFormatFor(m_defaultFormat, typingFormat()));
     c.endEditBlock();
     setTextCursor(c);
 }
@@ -467,17 +397,9 @@ void RichTextField::paintEvent(QPaintEvent *event)
         QTextEdit::paintEvent(event);
         return;
     }
-    // Without the focus the selection is kept but not shown, as in the platform's own rich-text fields.
-    QPainter painter(viewport());
-    const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    const QRect clip = event->rect().translated(offset);
-    painter.translate(-offset);
-    painter.setClipRect(clip);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette = palette();
-    context.clip = clip;
-    context.cursorPosition = -1;
-    document()->documentLayout()->draw(&painter, context);
+    // Not Qt's inactive highlight set to nothing: Qt draws with it while the field's own context menu is open too,
+    // and the selection must show while the menu acts on it.
+    paintWithoutSelection(*this, event->rect());
 }
 
 void RichTextField::addContextAction(QAction *action)
@@ -502,41 +424,43 @@ void RichTextField::insertFromMimeData(const QMimeData *source)
 {
     if (isReadOnly() || !source)
         return;
-    const composition::RichText pasted = readPasted(*source, room());
+    const Pasted pasted = readPasted(*source, room());
     // With nothing to insert the selection stays, as in any editor.
     if (pasted.chars.empty()) {
-        m_lastInsertion = 0;
         if (pasted.truncated)
-            reportLimit();
+            reportTruncation(*pasted.truncated);
         return;
     }
-    m_lastInsertion = insert(pasted.chars, pasted.truncated);
+    const int inserted = insert(pasted.chars, pasted.truncated);
+    if (m_drop)
+        m_drop->inserted = inserted;
     ensureCursorVisible();
 }
 
 void RichTextField::dropEvent(QDropEvent *event)
 {
-    // Qt's own drop removes what a move takes away and hands the rest to insertFromMimeData().
-    m_lastInsertion = 0;
-    m_dropping = true;
-    m_limitDuringDrop = false;
-    QTextEdit::dropEvent(event);
+    DropReport report;
+    {
+        // Qt's own drop removes what a move takes away and hands the rest to insertFromMimeData().
+        const QScopedValueRollback drop(m_drop, std::optional<DropReport>(DropReport{}));
+        QTextEdit::dropEvent(event);
+        report = *m_drop;
+    }
     // Qt's drop wraps the insertion in an edit block of its own, whose end counts the document as modified again.
-    if (m_lastInsertion > 0)
+    if (report.inserted > 0)
         document()->setModified(false);
-    m_dropping = false;
-    if (m_limitDuringDrop)
-        emit limitReached();
-    if (m_lastInsertion > 0)
+    if (report.truncated)
+        emit truncated(*report.truncated);
+    if (report.inserted > 0)
         emit dropped();
 }
 
-void RichTextField::reportLimit()
+void RichTextField::reportTruncation(Truncation why)
 {
-    if (m_dropping)
-        m_limitDuringDrop = true;
-    else
-        emit limitReached();
+    if (!m_drop)
+        emit truncated(why);
+    else if (!m_drop->truncated)
+        m_drop->truncated = why;
 }
 
 QMimeData *RichTextField::createMimeDataFromSelection() const

@@ -1,14 +1,16 @@
 #pragma once
 
-// The field every text control of the program is made of: the one adapter between Qt's text edit and banner
-// characters, and the length limit that every way in keeps to.
+// The editable field every text control of the program but the palette is made of: the preview, the code and the
+// help text. Its text goes by the reading rules of ui/FieldDocument.h; this is the editor around it.
 
 #include "composition/Types.h"
+#include "ui/Clipboard.h"
 
 #include <QTextCharFormat>
 #include <QTextEdit>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,14 +20,16 @@ class QMimeData;
 
 namespace ui {
 
-// The adapter between Qt's text edit and the program that every field shares (preview, code, palette, help text):
-// positions and selection, the characters with their colours and styles, and the length limit that typing, a paste,
-// a drop and an insertion all keep to. It makes the edit follow the reading rules the banner code depends on:
-//  - each character reads with its own format, a line break as the text before it (with none before it, as the text
-//    after it); the field has one kind of line break, whichever key or form brought it;
-//  - a character typed at p > 0 takes the format of the character at p - 1, at 0 that of the first character, and
-//    in an empty field the field's default format (explicit black, no styles).
-// Positions count a line break as one character; positions past the end are clamped to the text's length.
+// Frame, margins and scrolling of a field of the window, the palette's included.
+void setUpFieldLook(QTextEdit &field);
+// Without the focus a field keeps its selection but does not show it, as the platform's own rich-text fields do:
+// paints the field's document without selection and caret.
+void paintWithoutSelection(QTextEdit &field, const QRect &rect);
+
+// The editor: positions and selection, the characters with their colours and styles, the typing format, drops,
+// the context menu, and the length limit that typing, a paste, a drop and an insertion all keep to. A character
+// typed at p > 0 takes the format of the character at p - 1, at 0 that of the first character, and in an empty
+// field the field's default format (explicit black, no styles).
 class RichTextField : public QTextEdit
 {
     Q_OBJECT
@@ -65,6 +69,9 @@ public:
     // format).
     void mapSelectionStyles(const std::function<composition::TFontStyles(composition::TFontStyles)> &f);
 
+    // Gives the characters from `from` on one colour each, by ui::recolor(): one undo step, or none if nothing changed.
+    bool setColors(int from, std::span<const composition::TColor> colors);
+
     // The characters [from, from + count) with their formats; stops early at the end of the text, so its cost
     // follows count, not the length of the field.
     std::vector<composition::FormattedChar> formattedChars(int from, int count) const;
@@ -79,15 +86,12 @@ public:
     // Actions offered below the standard entries of the field's context menu.
     void addContextAction(QAction *action);
 
-    // An inline object whose format holds this property stands for the character it names, and reads as it.
-    static constexpr int kStandsForCharacter = QTextFormat::UserProperty + 1;
-
 signals:
     // Emitted for every press of any mouse button, the second press of a double-click included, after the field
     // has handled the press (a left press has moved the caret by then).
     void mouseDown(Qt::MouseButton button, QPoint pos);
-    // An insertion, a paste, a drop or typing left out characters because of the length limit.
-    void limitReached();
+    // An insertion, a paste, a drop or typing left characters out, and why; after the change it made.
+    void truncated(ui::Truncation why);
     // A drop, from within the field or from elsewhere, inserted characters; the caret is just after them.
     void dropped();
 
@@ -104,7 +108,14 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
 
 private:
-    QTextCharFormat charFormatFor(const composition::FormattedChar &c) const;
+    // What a drop did, gathered while it lasts: Qt ends a drop's edit block, and so reports the text as changed,
+    // only after the insertion, so the drop reports once its whole change is done.
+    struct DropReport
+    {
+        int inserted = 0;
+        std::optional<Truncation> truncated;
+    };
+
     void prepareTypingFormat();
     // Changes the selected characters run by run, or without a selection the typing format at the caret.
     void changeFormat(const std::function<void(QTextCharFormat &)> &change);
@@ -113,23 +124,22 @@ private:
     std::size_t room() const;
     // How many of the characters fit in place of the selection by the room and by the line length limit.
     std::size_t fitting(std::span<const composition::FormattedChar> chars) const;
-    // Inserts what fits of the characters in place of the selection; reports the limit when some were left out
-    // here or before (truncated).
-    int insert(std::span<const composition::FormattedChar> chars, bool truncated);
+    // Inserts what fits of the characters in place of the selection; reports why some were left out, here (the
+    // field is full) or before.
+    int insert(std::span<const composition::FormattedChar> chars, std::optional<Truncation> truncated);
     QString fitTyped(const QString &typed);
     void typeOverSelection(const QString &typed);
-    // Emits limitReached(), or during a drop once the drop's whole change is done: Qt ends a drop's edit block,
-    // and so reports the text as changed, only after the insertion.
-    void reportLimit();
+    // Emits truncated(), or during a drop leaves it to the drop's end.
+    void reportTruncation(Truncation why);
+    // A combining mark typed on its own joins the letter before the caret, as NFC joins it in every other way in.
+    bool composeWithPrevious(const QString &typed);
 
     QTextCharFormat m_defaultFormat;
     int m_maxLength = -1;
     int m_maxLineLength = -1;
     int m_pressPosition = 0;
-    // How many characters the latest paste or drop inserted.
-    int m_lastInsertion = 0;
-    bool m_dropping = false;
-    bool m_limitDuringDrop = false;
+    // Set exactly while a drop is handled.
+    std::optional<DropReport> m_drop;
     bool m_typingFormatSet = false;
     QList<QAction *> m_contextActions;
 };

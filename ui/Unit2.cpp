@@ -53,7 +53,7 @@ TForm2::TForm2(QWidget *parent)
     // Input that was cut says so until the text changes again, as the preview's counter does; a cut insertion
     // reports itself after its change.
     connect(RichEdit1, &QTextEdit::textChanged, RichEdit1, [this] { RichEdit1->setToolTip(QString()); });
-    connect(RichEdit1, &ui::RichTextField::limitReached, RichEdit1, [this] {
+    connect(RichEdit1, &ui::RichTextField::truncated, RichEdit1, [this](ui::Truncation) {
         const QLocale german(QLocale::German);
         RichEdit1->setToolTip(
             u"Der Hilfetext fasst höchstens %1 Zeichen, eine Zeile höchstens %2; der Rest wurde nicht übernommen."_s
@@ -124,7 +124,13 @@ QString TForm2::helpText()
         u""_s,
         u"Lob, Fragen oder Ideen? Sprecht uns einfach im Spiel an!"_s,
     };
-    return kLines.join(u'\n');
+    // What the program can do beyond the notes above, after them and an empty line, so their layout stays.
+    static const QStringList kTips{
+        u""_s,
+        u"Tipp: \"Farbfolge\" im Kontextmenü der Vorschau färbt die Markierung (oder alles) in wechselnden Farben,"_s
+        u" Strg+5 in Rot, Grün, Blau."_s,
+    };
+    return (kLines + kTips).join(u'\n');
 }
 
 void TForm2::showEvent(QShowEvent *event)

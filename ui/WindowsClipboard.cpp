@@ -1,6 +1,6 @@
 #include "ui/WindowsClipboard.h"
 
-#include "ui/Paste.h"
+#include "ui/Clipboard.h"
 
 #include <QtGlobal>
 

@@ -2,6 +2,7 @@
 # Drives the real program on an X server (run under xvfb-run, no window manager) with xdotool, and checks what
 # a player gets: the banner code on the real X11 clipboard, and the pixels of the main window.
 # Usage: e2e.sh [LAUNCHER...] PATH/TO/skrivolant     e.g. e2e.sh wine PATH/TO/skrivolant.exe
+# With SKRIVOLANT_E2E_START_ONLY set, it checks only that the main window shows, then ends the program.
 # With SKRIVOLANT_RICHEDIT_PEER set (the Windows program under Wine), a banner also goes to and from a rich-edit
 # control through the clipboard.
 set -euo pipefail
@@ -60,14 +61,7 @@ preview_text=(26 282 429 21) # inside RichEdit1's frame, where its text is drawn
 # the sanitizers are slow, and a wait that runs out fails with a message instead of letting a later check guess.
 deadline=20
 
-ok() { echo "ok - $1"; passed=$((passed + 1)); }
-not_ok() {
-    echo "not ok - $1"
-    shift
-    local line
-    for line in "$@"; do echo "#   $line"; done
-    failed=$((failed + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/tap.sh"
 
 # Shows invisible bytes, so that a stray newline or a wrong encoding is visible in a failure message.
 show() { printf '%s' "$1" | od -An -c | tr -s ' ' | tr -d '\n'; }
@@ -216,6 +210,13 @@ border=$(((WIDTH - client_width) / 2))
 origin_x=$((X + border))
 origin_y=$((Y + HEIGHT - border - client_height))
 echo "# window $wid at $X,$Y size ${WIDTH}x$HEIGHT, client origin $origin_x,$origin_y"
+
+# The start-up alone, for a check that an installed copy starts and shows its main window.
+if [ -n "${SKRIVOLANT_E2E_START_ONLY:-}" ]; then
+    ok "start: the main window shows at its size"
+    echo "$passed passed, $failed failed"
+    exit 0
+fi
 
 # --- 1: type and generate ----------------------------------------------------------------------------------
 
@@ -495,6 +496,59 @@ own_text clipboard "~bQ"
 key ctrl+shift+v ctrl+Return
 # The decoded Q has no style of its own, so the code closes the open bold underline before it.
 copy_code "ctrl+shift+v on the focused C puts a banner code into the preview" "~gA~r~B~UBx~b~B~UQ"
+
+# --- 10: a colour run past the 60th, the edge and an out-of-date code -------------------------------------
+
+# The darkest channel of the code in the output field, 0 to 255: black text reaches 0, a grey one stays far above.
+code_darkest() {
+    import -window root "$work/code.png"
+    convert "$work/code.png" -crop "200x14+$((origin_x + 24))+$((origin_y + 190))" +repage -format "%[fx:int(255*minima)]" info:
+}
+code_black() { [ "$(code_darkest)" -lt 40 ]; }
+code_grey() { [ "$(code_darkest)" -gt 80 ]; }
+# Pixels of the darker ground behind the characters the code leaves out, RGB(150,120,85), in the preview.
+edge_pixels() {
+    import -window root "$work/edge.png"
+    convert "$work/edge.png" -crop "${preview_text[2]}x${preview_text[3]}+$((origin_x + preview_text[0]))+$((origin_y + preview_text[1]))" \
+        +repage txt:- | grep -ci '#967855' || true
+}
+shows_edge() { [ "$(edge_pixels)" -gt 50 ]; }
+no_edge() { [ "$(edge_pixels)" -eq 0 ]; }
+
+clear_preview
+# Narrow letters, so that all 65 stay on the one line the preview shows.
+xdotool type --delay 20 "$(printf 'i%.0s' {1..65})"
+wait_for shows_edge || not_ok "the characters past the 60th lie on a darker ground" "no pixel of RGB(150,120,85)"
+key ctrl+a ctrl+5
+rainbow=$(printf '~ri~gi~bi%.0s' {1..20})
+generate_and_copy
+check_code "65 characters, ctrl+a and ctrl+5 give red, green, blue in turn; 60 reach the code" "$rainbow"
+if wait_for code_black; then ok "the new code is black"; else not_ok "the new code is black" "darkest $(code_darkest)"; fi
+# Typing before the first character changes the first 60: the code is out of date, yet C copies it as it is.
+click "${preview_xy[@]}"
+key Home
+xdotool type --delay 20 "x"
+if wait_for code_grey; then
+    ok "a change in the first 60 turns the code grey"
+else
+    not_ok "a change in the first 60 turns the code grey" "darkest $(code_darkest)"
+fi
+own_text clipboard "marker-before-copy"
+click "${copy_xy[@]}"
+check_code "C still copies the out-of-date code" "$rainbow"
+key ctrl+z
+if wait_for code_black; then
+    ok "taking the change back makes the code black again"
+else
+    not_ok "taking the change back makes the code black again" "darkest $(code_darkest)"
+fi
+click "${preview_xy[@]}"
+key End BackSpace BackSpace BackSpace BackSpace BackSpace
+if wait_for no_edge; then
+    ok "deleting back to 60 characters takes the darker ground away"
+else
+    not_ok "deleting back to 60 characters takes the darker ground away" "$(edge_pixels) pixels of RGB(150,120,85)"
+fi
 
 if ! app_alive; then
     not_ok "the program is still running at the end" "$(tail -n 20 "$work/program.log")"

@@ -1,4 +1,4 @@
-#include "ui/TitlePicture.h"
+#include "ui/Artwork.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDropEvent>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -67,17 +66,9 @@ void TestEditing::play(const QString &script)
         case 'h': QTest::keyClick(preview, Qt::Key_Home, Qt::ControlModifier); break;
         case 'a': QTest::keyClick(preview, Qt::Key_A, Qt::ControlModifier); break;
         case 'v': paste(preview, plainMime(u"PQ"_s)); break;
-        case 'r': {
-            const std::unique_ptr<QMimeData> mime(plainMime(u"PQ"_s));
-            const QPoint at(preview->viewport()->width() - 2, preview->viewport()->height() / 2);
-            QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(preview->viewport(), &enter);
-            QDragMoveEvent move(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(preview->viewport(), &move);
-            QDropEvent drop(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(preview->viewport(), &drop);
+        case 'r':
+            drop(preview, plainMime(u"PQ"_s), QPoint(preview->viewport()->width() - 2, preview->viewport()->height() / 2));
             break;
-        }
         case 'u': QTest::keyClick(preview, Qt::Key_Z, Qt::ControlModifier); break;
         case 'y': QTest::keyClick(preview, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); break;
         case 'R': QTest::mouseClick(m_form->BitBtn1, Qt::LeftButton); break;

@@ -5,9 +5,13 @@
 #include "tests/ui/TestSupport.h"
 #include "ui/Fonts.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 #include <limits>
 #include <memory>
 #include <string>
@@ -15,17 +19,35 @@
 
 using namespace Qt::StringLiterals;
 using composition::FormattedChar;
+using testsupport::runs;
 
 Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
-std::vector<FormattedChar> plain(const std::string &text, composition::TColor color = composition::kBlack)
+// How many pixels of the field show the selection. Qt draws an unfocused selection in the inactive highlight colour,
+// so both colours count.
+int highlightedPixels(ui::RichTextField *field)
 {
-    std::vector<FormattedChar> chars;
-    for (const char c : text)
-        chars.push_back({static_cast<unsigned char>(c), color, {}});
-    return chars;
+    const QColor active = field->palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor inactive = field->palette().color(QPalette::Inactive, QPalette::Highlight);
+    const QImage image = field->viewport()->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == active || image.pixelColor(x, y) == inactive;
+    return count;
+}
+
+// A field in a window of its own, its eight characters selected.
+ui::RichTextField *selectedField(QWidget &window)
+{
+    auto *field = new ui::RichTextField(&window);
+    field->setDefaultFormat(ui::timesNewRoman(15), composition::kBlack);
+    field->setGeometry(0, 0, 200, 30);
+    field->insertFormatted(runs({{u"WWWWWWWW"_s}}));
+    field->setSelection(0, 8);
+    return field;
 }
 
 } // namespace
@@ -46,6 +68,7 @@ private slots:
     void formattedCharsStopAtEnd();
     void text1252RoundTrip();
     void selectionShowsOnlyWithFocus();
+    void selectionShowsWhileContextMenuIsOpen();
 
 private:
     std::unique_ptr<ui::RichTextField> m_field;
@@ -99,7 +122,7 @@ void TestRichTextField::insertionStopsAtLimit_data()
     QTest::addColumn<QString>("text");
     // A limit of 5 over "abc": room for two more, plus whatever a selection frees.
     QTest::newRow("fits") << 3 << 0 << std::string("xy") << 2 << u"abcxy"_s;
-    QTest::newRow("cut at the limit") << 1 << 0 << std::string("xyz") << 2 << u"axybc"_s;
+    QTest::newRow("truncated at the limit") << 1 << 0 << std::string("xyz") << 2 << u"axybc"_s;
     QTest::newRow("selection frees room") << 0 << 3 << std::string("vwxyz") << 5 << u"vwxyz"_s;
     QTest::newRow("selection frees some room") << 1 << 1 << std::string("wxyz") << 3 << u"awxyc"_s;
 }
@@ -114,8 +137,8 @@ void TestRichTextField::insertionStopsAtLimit()
     m_field->setMaxLength(5);
     m_field->setText1252("abc");
     m_field->setSelection(selectionStart, selectionLength);
-    QSignalSpy limit(m_field.get(), &ui::RichTextField::limitReached);
-    QCOMPARE(m_field->insertFormatted(plain(inserted)), taken);
+    QSignalSpy limit(m_field.get(), &ui::RichTextField::truncated);
+    QCOMPARE(m_field->insertFormatted(runs({{QString::fromStdString(inserted)}})), taken);
     QCOMPARE(m_field->toPlainText(), text);
     const bool truncated = taken < int(inserted.size());
     QCOMPARE(limit.count(), truncated ? 1 : 0);
@@ -124,12 +147,12 @@ void TestRichTextField::insertionStopsAtLimit()
 
 void TestRichTextField::formattedCharsStopAtEnd()
 {
-    m_field->insertFormatted(plain("ab", composition::kRed));
+    m_field->insertFormatted(runs({{u"ab"_s, composition::kRed}}));
     QCOMPARE(m_field->formattedChars(1, 50).size(), std::size_t(1));
     QVERIFY(m_field->formattedChars(2, 3).empty());
     QVERIFY(m_field->formattedChars(7, 1).empty());
     QVERIFY(m_field->formattedChars(0, -1).empty());
-    QCOMPARE(m_field->formattedChars(0, 2), plain("ab", composition::kRed));
+    QCOMPARE(m_field->formattedChars(0, 2), runs({{u"ab"_s, composition::kRed}}));
 }
 
 void TestRichTextField::text1252RoundTrip()
@@ -153,36 +176,47 @@ void TestRichTextField::text1252RoundTrip()
 void TestRichTextField::selectionShowsOnlyWithFocus()
 {
     QWidget window;
-    auto *field = new ui::RichTextField(&window);
-    field->setDefaultFormat(ui::timesNewRoman(15), composition::kBlack);
-    field->setGeometry(0, 0, 200, 30);
+    ui::RichTextField *field = selectedField(window);
     auto *other = new ui::RichTextField(&window);
     other->setGeometry(0, 40, 200, 30);
-    field->insertFormatted(plain("WWWWWWWW"));
-    field->setSelection(0, 8);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    // Qt draws an unfocused selection in the inactive highlight colour, so both colours count.
-    const QColor active = field->palette().color(QPalette::Active, QPalette::Highlight);
-    const QColor inactive = field->palette().color(QPalette::Inactive, QPalette::Highlight);
-    auto highlighted = [&] {
-        const QImage image = field->viewport()->grab().toImage();
-        int count = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                count += image.pixelColor(x, y) == active || image.pixelColor(x, y) == inactive;
-        return count;
-    };
-
     field->setFocus();
     QTRY_VERIFY(field->hasFocus());
-    QVERIFY(highlighted() > 50);
+    QVERIFY(highlightedPixels(field) > 50);
 
     other->setFocus();
     QTRY_VERIFY(!field->hasFocus());
-    QCOMPARE(highlighted(), 0);
+    QCOMPARE(highlightedPixels(field), 0);
     QCOMPARE(field->selectionLength(), 8);
+}
+
+// The field's context menu acts on the selection, so the selection stays in sight while the menu is open, although
+// the menu takes the keyboard for as long.
+void TestRichTextField::selectionShowsWhileContextMenuIsOpen()
+{
+    QWidget window;
+    ui::RichTextField *field = selectedField(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+
+    int whileOpen = -1;
+    bool menuOpen = false;
+    QTimer::singleShot(0, field, [&] {
+        QWidget *menu = QApplication::activePopupWidget();
+        menuOpen = qobject_cast<QMenu *>(menu) != nullptr;
+        whileOpen = highlightedPixels(field);
+        if (menu)
+            menu->close();
+    });
+    const QPoint at = field->cursorRect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, field->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(field->viewport(), &event);
+    QVERIFY(menuOpen);
+    QVERIFY2(whileOpen > 50, qPrintable(u"%1 pixels of the selection shown"_s.arg(whileOpen)));
 }
 
 QTEST_MAIN(TestRichTextField)

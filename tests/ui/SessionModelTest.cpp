@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QMimeData>
 #include <QPushButton>
@@ -422,7 +421,7 @@ struct Window
 std::size_t g_actions = 0;
 std::size_t g_sequences = 0;
 
-std::string describeChars(const Chars &chars) { return testsupport::describe(chars, testsupport::Controls::Escaped).toStdString(); }
+std::string describeChars(const Chars &chars) { return testsupport::describe(chars).toStdString(); }
 
 void compareWithModel(const Model &model, Window &window, const std::string &after)
 {
@@ -521,17 +520,6 @@ void offerWhole(const Window &window)
 {
     if (window.copied)
         QGuiApplication::clipboard()->setMimeData(mimeOf(Form::Rtf, *window.copied, true));
-}
-
-// The events of a drag from another program that ends over the preview at point.
-void drop(QTextEdit *field, const QMimeData &mime, QPoint at)
-{
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field->viewport(), &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field->viewport(), &move);
-    QDropEvent event(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field->viewport(), &event);
 }
 
 const char *formName(Form form)
@@ -892,8 +880,7 @@ struct Action final : rc::state::Command<Model, Window>
             break;
         case Kind::Drop: {
             RC_ASSERT(window.copied != nullptr);
-            const std::unique_ptr<QMimeData> offered(mimeOf(as, *window.copied));
-            drop(preview, *offered, testsupport::caretPoint(preview, at));
+            testsupport::drop(preview, mimeOf(as, *window.copied), testsupport::caretPoint(preview, at));
             break;
         }
         case Kind::Undo:

@@ -1,0 +1,97 @@
+#include "ui/FieldText.h"
+
+#include "composition/Cp1252.h"
+#include "composition/PlainText.h"
+
+#include <QList>
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace ui {
+
+using composition::TColor;
+using composition::TFontStyles;
+
+namespace {
+
+QChar toQChar(unsigned char byte)
+{
+    return byte == composition::kLineBreak ? QChar(QChar::ParagraphSeparator) : QChar(composition::toUnicode(byte));
+}
+
+std::u32string toUcs4(QStringView text)
+{
+    const QList<uint> ucs4 = text.toUcs4();
+    return std::u32string(ucs4.begin(), ucs4.end());
+}
+
+} // namespace
+
+QString toQString(std::string_view bytes)
+{
+    QString text;
+    text.reserve(qsizetype(bytes.size()));
+    for (const char byte : bytes)
+        text += QChar(composition::toUnicode(static_cast<unsigned char>(byte)));
+    return text;
+}
+
+QString toFieldText(std::span<const composition::FormattedChar> chars)
+{
+    QString text;
+    text.reserve(qsizetype(chars.size()));
+    for (const composition::FormattedChar &c : chars)
+        text += toQChar(c.ch);
+    return text;
+}
+
+QString toFieldText(std::string_view bytes)
+{
+    QString text;
+    text.reserve(qsizetype(bytes.size()));
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (const std::size_t breakLength = composition::lineBreakAt(bytes, i)) {
+            text += toQChar(composition::kLineBreak);
+            i += breakLength - 1;
+        } else {
+            text += QChar(composition::toUnicode(static_cast<unsigned char>(bytes[i])));
+        }
+    }
+    return text;
+}
+
+QString toHtmlText(std::span<const composition::FormattedChar> chars)
+{
+    return toFieldText(chars).toHtmlEscaped().replace(toQChar(composition::kLineBreak), u"<br>"_s);
+}
+
+unsigned char fieldByte(QChar c)
+{
+    if (composition::isLineBreak(c.unicode()))
+        return composition::kLineBreak;
+    return c.isSurrogate() ? composition::kReplacement : composition::fromUnicode(c.unicode());
+}
+
+void appendPlainText(composition::RichTextBuilder &text, QStringView plain, TColor color)
+{
+    composition::appendPlainText(text, toUcs4(plain), color);
+}
+
+std::vector<composition::FormattedChar> plainTextChars(QStringView text, TColor color)
+{
+    return composition::plainTextChars(toUcs4(text), color);
+}
+
+void appendLaidOutText(std::vector<composition::FormattedChar> &chars, QStringView text, TColor color,
+                       TFontStyles styles)
+{
+    for (const char32_t cp : toUcs4(text)) {
+        if (cp == composition::kLineSeparator)
+            chars.push_back({composition::kLineBreak, color, styles});
+        else if (const auto byte = composition::bannerByte(cp))
+            chars.push_back({*byte, color, styles});
+    }
+}
+
+} // namespace ui
