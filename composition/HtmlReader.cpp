@@ -739,6 +739,11 @@ public:
         if (!m_stopped && m_cutAtEnd)
             m_cut = true;
         endBlock();
+        // A paste of nothing but spaces and line breaks is what it holds, as a copy of just those is.
+        if (!m_seenText)
+            for (const FormattedChar &c : m_blankOnly)
+                if (!m_text.append(c))
+                    break;
         return {m_text.take(), m_cut};
     }
 
@@ -1261,6 +1266,11 @@ private:
         // White space at a block's end stays, as it does in the toolkit's own import.
         flushSpace();
         const bool blank = !m_lineShows;
+        if (blank && !m_seenText && !m_lineInCell && m_blankOnly.size() <= m_maxChars) {
+            if (!m_blankOnly.empty())
+                m_blankOnly.push_back({kLineBreak, kBlack, {}});
+            m_blankOnly.insert(m_blankOnly.end(), m_line.begin(), m_line.end());
+        }
         // An empty cell is no line, and nor are blank lines before the first text; blank lines at the end are
         // none either, since they only wait for text that never comes.
         if (!(blank && (m_lineInCell || !m_seenText))) {
@@ -1311,6 +1321,8 @@ private:
     bool m_lineInCell = false;
     bool m_blockHasContent = false;
     bool m_seenText = false;
+    // The blank lines before any text, for a paste that has nothing else.
+    std::vector<FormattedChar> m_blankOnly;
     Space m_space = Space::AtLineStart;
     FormattedChar m_pendingSpace;
     bool m_eatSpace = false;

@@ -20,7 +20,7 @@ set -euo pipefail
 compiler=(g++ cmake ninja-build pkg-config)
 qt=(qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-liberation)
 headless=(xvfb xauth xdotool imagemagick)
-unit_tests=(libgtest-dev xclip time)
+unit_tests=(libgtest-dev librapidcheck-dev xclip time)
 # The benchmarks, and the start-up probe that talks to the X server itself.
 benchmarks=(libbenchmark-dev libxcb1-dev time)
 debian_package=(dpkg-dev file)

@@ -2,6 +2,7 @@
 
 #include "composition/Palette.h"
 #include "composition/PlainText.h"
+#include "ui/BoxedCharacters.h"
 #include "ui/FieldDocument.h"
 #include "ui/FieldText.h"
 #include "ui/Fonts.h"
@@ -10,7 +11,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFocusEvent>
-#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,7 +19,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QTextObjectInterface>
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -30,55 +29,13 @@ namespace ui {
 
 namespace {
 
-const QColor kInvisibleCharBox(166, 132, 92);
 const QColor kMarkFrame(96, 32, 0);
-constexpr qreal kMinBoxWidth = 10;
-constexpr int kBoxedCharacterObject = QTextFormat::UserObject + 1;
-// A boxed character's format holds the character it stands for under this property.
-constexpr int kStandsForCharacter = QTextFormat::UserProperty + 1;
-
-// A boxed character reads as the character it stands for.
-QChar readBoxed(QChar c, const QTextCharFormat &format)
-{
-    return c == QChar::ObjectReplacementCharacter && format.hasProperty(kStandsForCharacter)
-               ? QChar(format.intProperty(kStandsForCharacter))
-               : c;
-}
 
 } // namespace
-
-// Draws a character that the font shows as nothing as a box of its own; see boxInvisibleCharacters().
-class BoxedCharacterHandler final : public QObject, public QTextObjectInterface
-{
-    Q_OBJECT
-    Q_INTERFACES(QTextObjectInterface)
-
-public:
-    using QObject::QObject;
-
-    QSizeF intrinsicSize(QTextDocument *, int, const QTextFormat &format) override
-    {
-        const QFontMetricsF metrics(format.toCharFormat().font());
-        return {std::max(kMinBoxWidth, metrics.horizontalAdvance(u'-')), metrics.ascent()};
-    }
-
-    void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *, int, const QTextFormat &format) override
-    {
-        const QTextCharFormat charFormat = format.toCharFormat();
-        painter->fillRect(rect.adjusted(1, rect.height() * 0.25, -1, 0), kInvisibleCharBox);
-        if (charFormat.intProperty(kStandsForCharacter) == 0xAD) {
-            // The soft hyphen looks like the hyphen it becomes at a line's end.
-            painter->setFont(charFormat.font());
-            painter->setPen(charFormat.foreground().color());
-            painter->drawText(rect, Qt::AlignHCenter | Qt::AlignBottom, u"-"_s);
-        }
-    }
-};
 
 CharacterPalette::CharacterPalette(QWidget *parent)
     : QTextEdit(parent)
     , m_format(fieldFormat(timesNewRoman(25), composition::kBlack))
-    , m_boxedCharacters(new BoxedCharacterHandler(this))
 {
     setUpFieldLook(*this);
     setFont(timesNewRoman(25));
@@ -91,7 +48,7 @@ CharacterPalette::CharacterPalette(QWidget *parent)
     setFocusPolicy(Qt::TabFocus);
     setContextMenuPolicy(Qt::NoContextMenu);
     viewport()->setCursor(Qt::ArrowCursor);
-    document()->documentLayout()->registerHandler(kBoxedCharacterObject, m_boxedCharacters);
+    showBoxedCharacters(*document(), this);
 
     std::string text;
     for (const std::string &line : composition::paletteLines()) {
@@ -99,16 +56,16 @@ CharacterPalette::CharacterPalette(QWidget *parent)
             composition::appendPlainChar(text, composition::kLineBreak);
         text += line;
     }
+    // The soft hyphen and the delete character draw as nothing or as a hairline, yet they are banner characters too:
+    // they go in boxed, as in every field.
     ui::setText1252(*document(), text, m_format);
-    // The soft hyphen and the delete character draw as nothing or as a hairline, yet they are banner characters too.
-    boxInvisibleCharacters({0xAD, 0x7F});
 }
 
 int CharacterPalette::length() const { return documentLength(*document()); }
 
 std::vector<composition::FormattedChar> CharacterPalette::formattedChars(int from, int count) const
 {
-    return ui::formattedChars(*document(), from, count, m_format, readBoxed);
+    return ui::formattedChars(*document(), from, count, m_format);
 }
 
 int CharacterPalette::selectionStart() const { return textCursor().selectionStart(); }
@@ -152,27 +109,6 @@ int CharacterPalette::characterAt(QPoint viewportPos) const
         }
     }
     return -1;
-}
-
-void CharacterPalette::boxInvisibleCharacters(std::initializer_list<unsigned char> bytes)
-{
-    // Qt draws a soft hyphen inside a line with no width at all, whatever its format, so such characters are
-    // replaced by an inline object that draws a box and stands for the character.
-    QTextDocument *doc = document();
-    QTextCursor cursor(doc);
-    cursor.beginEditBlock();
-    for (int pos = 0; pos < length(); ++pos) {
-        const QChar c = doc->characterAt(pos);
-        if (std::find(bytes.begin(), bytes.end(), fieldByte(c)) == bytes.end())
-            continue;
-        cursor.setPosition(pos);
-        cursor.setPosition(pos + 1, QTextCursor::KeepAnchor);
-        QTextCharFormat format = cursor.charFormat();
-        format.setObjectType(kBoxedCharacterObject);
-        format.setProperty(kStandsForCharacter, int(c.unicode()));
-        cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
-    }
-    cursor.endEditBlock();
 }
 
 bool CharacterPalette::isCharacter(int pos) const
@@ -329,4 +265,3 @@ QRectF CharacterPalette::characterRect(int pos) const
 
 } // namespace ui
 
-#include "CharacterPalette.moc"

@@ -7,7 +7,6 @@
 #include <QRectF>
 #include <QTextCharFormat>
 #include <QTextEdit>
-#include <initializer_list>
 #include <vector>
 
 class QFocusEvent;
@@ -16,8 +15,6 @@ class QMouseEvent;
 class QPaintEvent;
 
 namespace ui {
-
-class BoxedCharacterHandler;
 
 // The character palette: a read-only field that shows the palette's characters, finds the character under the
 // pointer and lets the keyboard walk them. A press reaches the window as mouseDown; Enter or Space on the marked
@@ -64,16 +61,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // Shows each of these bytes as a box of its own, so it can be seen and pressed; formattedChars() still reads
-    // the character itself.
-    void boxInvisibleCharacters(std::initializer_list<unsigned char> bytes);
     bool isCharacter(int pos) const;
     bool walkKey(const QKeyEvent &event);
     int walkTarget(int from, int key) const;
     QRectF characterRect(int pos) const;
 
     QTextCharFormat m_format;
-    BoxedCharacterHandler *m_boxedCharacters;
     bool m_walkStarted = false;
 };
 

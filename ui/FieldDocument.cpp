@@ -1,6 +1,7 @@
 #include "ui/FieldDocument.h"
 
 #include "composition/RichText.h"
+#include "ui/BoxedCharacters.h"
 #include "ui/FieldText.h"
 #include "ui/FormatMapping.h"
 
@@ -115,7 +116,7 @@ std::vector<FormattedChar> formattedChars(const QTextDocument &document, int fro
         const composition::TColor color = toTColor(format);
         const composition::TFontStyles styles = toStyles(format);
         for (const QChar c : text)
-            chars.push_back({fieldByte(read ? read(c, format) : c), color, styles});
+            chars.push_back({fieldByte(read ? read(c, format) : readBoxed(c, format)), color, styles});
     });
     return chars;
 }
@@ -168,7 +169,7 @@ void insertChars(QTextCursor &cursor, std::span<const FormattedChar> chars, cons
     cursor.beginEditBlock();
     cursor.removeSelectedText();
     composition::forEachFormatRun(chars, [&](std::span<const FormattedChar> run) {
-        cursor.insertText(toFieldText(run), charFormatFor(fieldFormat, run.front()));
+        insertFieldText(cursor, toFieldText(run), charFormatFor(fieldFormat, run.front()));
     });
     cursor.endEditBlock();
 }
@@ -180,7 +181,7 @@ void setText1252(QTextDocument &document, const std::string &bytes, const QTextC
     c.select(QTextCursor::Document);
     c.removeSelectedText();
     c.setBlockCharFormat(fieldFormat);
-    c.insertText(toFieldText(bytes), fieldFormat);
+    insertFieldText(c, toFieldText(bytes), fieldFormat);
     c.endEditBlock();
 }
 

@@ -34,8 +34,8 @@ QTextCharFormat fieldFormat(const QFont &font, composition::TColor color);
 // That format with the character's colour and styles.
 QTextCharFormat charFormatFor(const QTextCharFormat &fieldFormat, const composition::FormattedChar &c);
 
-// Which character a character of the document reads as; a field whose inline objects stand for characters says
-// which. Without one, every character reads as itself.
+// Which character a character of the document reads as. Without one, a boxed character (ui/BoxedCharacters.h) reads
+// as the character it stands for and every other character as itself.
 using CharacterReader = QChar (*)(QChar c, const QTextCharFormat &format);
 
 // The characters [from, from + count) with their formats; stops early at the end of the text, so its cost follows
@@ -60,7 +60,8 @@ bool recolor(QTextDocument &document, int from, std::span<const composition::TCo
              const QTextCharFormat &fieldFormat);
 
 // Replaces the cursor's selection with the characters, each run of one format in a single insertion, so that a
-// long paste costs a handful of document operations; the cursor ends just after them.
+// long paste costs a handful of document operations; the cursor ends just after them. The characters the font
+// shows as nothing go in boxed, as in setText1252().
 void insertChars(QTextCursor &cursor, std::span<const composition::FormattedChar> chars,
                  const QTextCharFormat &fieldFormat);
 

@@ -4,6 +4,7 @@
 #include "composition/PlainText.h"
 #include "composition/RichText.h"
 #include "composition/Unicode.h"
+#include "ui/BoxedCharacters.h"
 #include "ui/FieldDocument.h"
 #include "ui/FieldText.h"
 #include "ui/FormatMapping.h"
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -68,6 +70,8 @@ RichTextField::RichTextField(QWidget *parent)
 {
     setAcceptRichText(true);
     setUpFieldLook(*this);
+    // Every field shows the characters the font draws as nothing as a box, the preview as much as the palette.
+    showBoxedCharacters(*document(), this);
     setDefaultFormat(font(), composition::kBlack);
     // A typing format set on the caret lasts until the caret moves, as Qt's own does.
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] { m_typingFormatSet = false; });
@@ -81,10 +85,14 @@ void RichTextField::setDefaultFormat(const QFont &font, TColor color)
     if (length() == 0) {
         QTextCursor(document()).setBlockCharFormat(m_defaultFormat);
         setCurrentCharFormat(m_defaultFormat);
+        // Setting up the field is no change of the player's to undo.
+        document()->clearUndoRedoStacks();
     }
 }
 
 void RichTextField::setMaxLength(int maxLength) { m_maxLength = maxLength; }
+
+void RichTextField::setMaxLineLength(int maxLineLength) { m_maxLineLength = maxLineLength; }
 
 void RichTextField::setTextMargins(qreal horizontal, qreal vertical)
 {
@@ -140,10 +148,9 @@ void RichTextField::prepareTypingFormat()
         setCurrentCharFormat(m_defaultFormat);
         return;
     }
-    // At the start of a line Qt would type in the format of the character after the caret.
-    const QTextCursor c = textCursor();
-    if (c.position() > 0 && c.atBlockStart())
-        setCurrentCharFormat(charFormatFor(m_defaultFormat, typingFormat()));
+    // At the start of a line Qt would type in the format of the character after the caret, in an empty first line
+    // in the line's own format, which no character shows, and after a boxed character as a boxed one.
+    setCurrentCharFormat(charFormatFor(m_defaultFormat, typingFormat()));
 }
 
 void RichTextField::changeFormat(const std::function<void(QTextCharFormat &)> &change)
@@ -193,15 +200,47 @@ std::size_t RichTextField::room() const
     return std::size_t(std::max(0, m_maxLength - (length() - selectionLength())));
 }
 
+std::size_t RichTextField::fitting(std::span<const FormattedChar> chars) const
+{
+    const std::size_t inRoom = std::min(chars.size(), room());
+    if (m_maxLineLength < 0)
+        return inRoom;
+    // The first line joins the text before the selection on its line, the last the text after it.
+    const QTextCursor c = textCursor();
+    const QTextBlock first = document()->findBlock(c.selectionStart());
+    const QTextBlock last = document()->findBlock(c.selectionEnd());
+    const qint64 max = m_maxLineLength;
+    const qint64 after = last.position() + last.length() - 1 - c.selectionEnd();
+    qint64 line = c.selectionStart() - first.position();
+    std::size_t taken = 0;
+    std::size_t lastLineStart = 0;
+    for (; taken < inRoom; ++taken) {
+        if (chars[taken].ch == composition::kLineBreak) {
+            line = 0;
+            lastLineStart = taken + 1;
+        } else if (++line > max) {
+            --line;
+            break;
+        }
+    }
+    const qint64 over = line + after - max;
+    if (over > 0)
+        taken -= std::size_t(std::min<qint64>(over, qint64(taken - lastLineStart)));
+    return taken;
+}
+
 int RichTextField::insertFormatted(std::span<const FormattedChar> chars) { return insert(chars, std::nullopt); }
 
 int RichTextField::insert(std::span<const FormattedChar> chars, std::optional<Truncation> truncated)
 {
-    const std::size_t taken = std::min(chars.size(), room());
+    const std::size_t taken = fitting(chars);
     if (taken < chars.size())
         truncated = Truncation::FieldFull;
     QTextCursor c = textCursor();
     insertChars(c, chars.first(taken), m_defaultFormat);
+    // Qt's text edit joins an insertion and the keys typed right after it into one undo step while the document
+    // counts as modified; a pick, a paste or a drop is a change of its own, so the document counts as unmodified.
+    document()->setModified(false);
     setTextCursor(c);
     if (truncated)
         reportTruncation(*truncated);
@@ -219,9 +258,11 @@ QString RichTextField::fitTyped(const QString &typed)
     // Typing goes by the rule of every other way in.
     composition::RichTextBuilder text(room());
     appendPlainText(text, typed, composition::kBlack);
-    if (text.truncated())
+    const composition::RichText fitted = text.take();
+    const std::size_t taken = fitting(fitted.chars);
+    if (fitted.truncated || taken < fitted.chars.size())
         reportTruncation(Truncation::FieldFull);
-    return toFieldText(text.take().chars);
+    return toFieldText(std::span(fitted.chars).first(taken));
 }
 
 bool RichTextField::composeWithPrevious(const QString &typed)
@@ -254,7 +295,16 @@ void RichTextField::keyPressEvent(QKeyEvent *event)
     const bool shortcut = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier;
     const bool insertsText = !typed.isEmpty() && QChar::isPrint(typed.toUcs4().front()) && !shortcut;
     if (!isEnter && !insertsText) {
+        // Qt joins deletions one after another into one undo step only where the characters were once inserted in
+        // that order and share a format, which the player cannot see; so each key that deletes is a change of its
+        // own.
+        const bool deletes = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+        QTextCursor change(document());
+        if (deletes)
+            change.beginEditBlock();
         QTextEdit::keyPressEvent(event);
+        if (deletes)
+            change.endEditBlock();
         return;
     }
     if (!isEnter && composeWithPrevious(typed)) {
@@ -271,8 +321,17 @@ void RichTextField::keyPressEvent(QKeyEvent *event)
         // Qt makes Shift+Enter a line separator inside the paragraph; the field has one line break, whichever key.
         QKeyEvent enter(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
                         event->isAutoRepeat(), ushort(event->count()));
+        // Qt leaves a second, invisible undo step of a line break behind, which one Ctrl+Z would undo for nothing.
+        QTextCursor change(document());
+        change.beginEditBlock();
         QTextEdit::keyPressEvent(&enter);
+        change.endEditBlock();
         event->setAccepted(enter.isAccepted());
+        return;
+    }
+    if (textCursor().hasSelection()) {
+        typeOverSelection(fitted);
+        event->accept();
         return;
     }
     if (fitted == typed) {
@@ -283,6 +342,20 @@ void RichTextField::keyPressEvent(QKeyEvent *event)
                        ushort(event->count()));
     QTextEdit::keyPressEvent(&replaced);
     event->setAccepted(replaced.isAccepted());
+}
+
+void RichTextField::typeOverSelection(const QString &typed)
+{
+    // Qt would type in the format of the selection's moving end, or in an empty field's unseen line format; typed
+    // text takes the format a caret reads where the selection was. Like Qt's own typing it ends an undo step that
+    // the keys typed right after it join.
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    c.removeSelectedText();
+    setTextCursor(c);
+    c.insertText(typed, charFormatFor(m_defaultFormat, typingFormat()));
+    c.endEditBlock();
+    setTextCursor(c);
 }
 
 void RichTextField::inputMethodEvent(QInputMethodEvent *event)
@@ -373,6 +446,9 @@ void RichTextField::dropEvent(QDropEvent *event)
         QTextEdit::dropEvent(event);
         report = *m_drop;
     }
+    // Qt's drop wraps the insertion in an edit block of its own, whose end counts the document as modified again.
+    if (report.inserted > 0)
+        document()->setModified(false);
     if (report.truncated)
         emit truncated(*report.truncated);
     if (report.inserted > 0)

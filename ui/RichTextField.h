@@ -43,6 +43,10 @@ public:
     // The field never holds more characters than this; whatever would go past it is not taken.
     void setMaxLength(int maxLength);
     int maxLength() const { return m_maxLength; }
+    // No line (paragraph) of the field grows past this many characters by typing, a paste, a drop or an insertion:
+    // Qt lays out a long line in far more than linear time.
+    void setMaxLineLength(int maxLineLength);
+    int maxLineLength() const { return m_maxLineLength; }
 
     int length() const;
     int selectionStart() const;
@@ -118,10 +122,13 @@ private:
     // How many characters still fit in place of the selection: what typing, a paste, a drop and an insertion take
     // at most.
     std::size_t room() const;
+    // How many of the characters fit in place of the selection by the room and by the line length limit.
+    std::size_t fitting(std::span<const composition::FormattedChar> chars) const;
     // Inserts what fits of the characters in place of the selection; reports why some were left out, here (the
     // field is full) or before.
     int insert(std::span<const composition::FormattedChar> chars, std::optional<Truncation> truncated);
     QString fitTyped(const QString &typed);
+    void typeOverSelection(const QString &typed);
     // Emits truncated(), or during a drop leaves it to the drop's end.
     void reportTruncation(Truncation why);
     // A combining mark typed on its own joins the letter before the caret, as NFC joins it in every other way in.
@@ -129,6 +136,7 @@ private:
 
     QTextCharFormat m_defaultFormat;
     int m_maxLength = -1;
+    int m_maxLineLength = -1;
     int m_pressPosition = 0;
     // Set exactly while a drop is handled.
     std::optional<DropReport> m_drop;

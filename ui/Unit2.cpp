@@ -4,6 +4,7 @@
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
 
+#include <QLocale>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -13,6 +14,11 @@ namespace {
 
 constexpr QPoint kOuterPosition{176, 18};
 constexpr QSize kOuterSize{688, 564};
+
+// Room for the player's notes many times over, and little enough that no paste, drop or typing makes the window
+// stall: Qt's work on a paste grows with the text and, much faster, with the length of a line.
+constexpr int kMaxHelpChars = 20000;
+constexpr int kMaxHelpLineChars = 2000;
 
 } // namespace
 
@@ -42,6 +48,17 @@ TForm2::TForm2(QWidget *parent)
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichEdit1->setPlainText(helpText());
+    RichEdit1->setMaxLength(kMaxHelpChars);
+    RichEdit1->setMaxLineLength(kMaxHelpLineChars);
+    // Input that was cut says so until the text changes again, as the preview's counter does; a cut insertion
+    // reports itself after its change.
+    connect(RichEdit1, &QTextEdit::textChanged, RichEdit1, [this] { RichEdit1->setToolTip(QString()); });
+    connect(RichEdit1, &ui::RichTextField::truncated, RichEdit1, [this](ui::Truncation) {
+        const QLocale german(QLocale::German);
+        RichEdit1->setToolTip(
+            u"Der Hilfetext fasst höchstens %1 Zeichen, eine Zeile höchstens %2; der Rest wurde nicht übernommen."_s
+                .arg(german.toString(kMaxHelpChars), german.toString(kMaxHelpLineChars)));
+    });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

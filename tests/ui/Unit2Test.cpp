@@ -6,6 +6,7 @@
 #include "ui/RichTextField.h"
 
 #include <QApplication>
+#include <QMimeData>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
@@ -39,6 +40,9 @@ private slots:
     void lastLineCanBeScrolledIntoView();
     void closingHidesAndKeepsEdits();
     void closingMainWindowEndsProgramWhileHelpIsOpen();
+
+    void inputIsBoundedAndSaysSo_data();
+    void inputIsBoundedAndSaysSo();
 
 private:
     QString line(int number) const { return m_form->RichEdit1->document()->findBlockByNumber(number - 1).text(); }
@@ -259,6 +263,76 @@ void Unit2Test::closingMainWindowEndsProgramWhileHelpIsOpen()
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 
     QCOMPARE(testsupport::exitCodeAfterClosing(&mainWindow), 0);
+}
+
+void Unit2Test::inputIsBoundedAndSaysSo_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<int>("atLine");
+    const QString unbroken(300 * 1024, u'x');
+    QString shortLines;
+    for (int i = 0; i < 100000; ++i)
+        shortLines += u"zeile %1\n"_s.arg(i % 1000, 3, 10, QChar(u'0'));
+    // Line 13 is the description, which the paste joins in its middle.
+    for (const QString &way : {u"paste"_s, u"drop"_s}) {
+        for (const QString &form : {u"plain"_s, u"html"_s}) {
+            QTest::addRow("%s %s, unbroken", qPrintable(way), qPrintable(form)) << way << form << unbroken << 13;
+            QTest::addRow("%s %s, short lines", qPrintable(way), qPrintable(form)) << way << form << shortLines << 1;
+        }
+    }
+    QTest::newRow("typing on a full line") << u"type"_s << u"plain"_s << QString(2100, u'y') << 13;
+}
+
+// However much comes in, the help text holds no more than its room and no line longer than its line room, what
+// came in is the start of what was offered, and the field's tooltip says that the rest was left out.
+void Unit2Test::inputIsBoundedAndSaysSo()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, form);
+    QFETCH(QString, content);
+    QFETCH(int, atLine);
+    ui::RichTextField *field = m_form->RichEdit1;
+    const QString before = field->toPlainText();
+    const QTextBlock target = field->document()->findBlockByNumber(atLine - 1);
+    const int at = target.position() + target.length() / 2;
+    field->setCaret(at);
+    QVERIFY(field->toolTip().isEmpty());
+
+    auto *mime = new QMimeData;
+    if (form == u"html"_s)
+        mime->setHtml(u"<p>"_s + QString(content).toHtmlEscaped().replace(u'\n', u"</p><p>"_s) + u"</p>"_s);
+    else
+        mime->setText(content);
+    if (way == u"paste"_s) {
+        testsupport::paste(field, mime);
+    } else if (way == u"drop"_s) {
+        testsupport::drop(field, mime, field->cursorRect().center());
+    } else {
+        delete mime;
+        QTest::keyClicks(field, content);
+    }
+
+    const QString after = field->toPlainText();
+    QVERIFY2(after.size() <= field->maxLength(), qPrintable(QString::number(after.size())));
+    int longest = 0;
+    for (QTextBlock block = field->document()->begin(); block.isValid(); block = block.next())
+        longest = std::max(longest, block.length() - 1);
+    QCOMPARE(longest <= field->maxLineLength(), true);
+    // Something came in, it is the start of the offer, and the help text around it is as it was.
+    const int inserted = int(after.size() - before.size());
+    QVERIFY(inserted > 0);
+    // A drop lands where the pointer is; every way ends with the caret after what came in.
+    const int start = field->textCursor().position() - inserted;
+    QVERIFY(way == u"drop"_s || start == at);
+    QVERIFY(after.startsWith(before.left(start)));
+    QVERIFY(after.endsWith(before.mid(start)));
+    QCOMPARE(after.mid(start, inserted), content.left(inserted));
+    QVERIFY2(field->toolTip().contains(u"nicht übernommen"_s), qPrintable(field->toolTip()));
+    // The note lasts until the text changes again.
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QVERIFY(field->toolTip().isEmpty());
 }
 
 QTEST_MAIN(Unit2Test)
