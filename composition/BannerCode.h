@@ -27,4 +27,13 @@ BannerCode generateBannerCode(std::span<const FormattedChar> chars);
 // every other byte is taken as it is.
 std::vector<FormattedChar> decodeBannerCode(std::string_view code);
 
+// How many characters decodeBannerCode() makes of the code, counted in one pass without making them.
+std::size_t decodedLength(std::string_view code);
+
+// How many bytes of inserted can go between before and after so that the code decodes into at most maxChars
+// characters: the start of inserted up to where it first goes past. One pass over each part, so that the cost of a
+// keystroke follows the code's length and never the size of what is pasted.
+std::size_t decodedRoom(std::string_view before, std::string_view inserted, std::string_view after,
+                        std::size_t maxChars);
+
 } // namespace composition
