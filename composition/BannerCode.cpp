@@ -218,14 +218,15 @@ std::size_t decodedRoom(std::string_view before, std::string_view inserted, std:
         return counter.finished() - (counter.open() == DecodeCounter::Open::Tilde ? 1 : 0) +
                afterCount[std::size_t(counter.open())];
     };
-    if (total() > maxChars)
-        return 0;
+    // The longest start that fits: a tilde goes past on its own, yet with the code letter after it no longer does,
+    // so that a code still goes in where the preview is full.
+    std::size_t fits = 0;
     for (std::size_t taken = 0; taken < inserted.size(); ++taken) {
         counter.feed(inserted[taken]);
-        if (total() > maxChars)
-            return taken;
+        if (total() <= maxChars)
+            fits = taken + 1;
     }
-    return inserted.size();
+    return fits;
 }
 
 } // namespace composition

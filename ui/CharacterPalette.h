@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <vector>
 
+class QEvent;
 class QFocusEvent;
 class QKeyEvent;
 class QMouseEvent;
@@ -49,11 +50,19 @@ public:
     // The marked character's position, or -1.
     int markedCharacter() const;
 
+    // The character a status line names: the one under the pointer, or while the palette has the focus the marked
+    // one, whichever moved last; -1 for none.
+    int namedCharacter() const;
+
 signals:
     // Every press of any mouse button, the second press of a double-click included.
     void mouseDown(Qt::MouseButton button, QPoint pos);
     // Enter or Space on the marked character.
     void characterChosen(int pos);
+    // namedCharacter() changed.
+    void namedCharacterChanged(int pos);
+    // The walk marked another character, or the walk began or ended with the focus (-1 then).
+    void walkMarkChanged(int pos);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -62,8 +71,13 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
+    // Emits what changed of the named and the walk's marked character.
+    void reportNames();
+
     // Shows each of these bytes as a box of its own, so it can be seen and pressed; formattedChars() still reads
     // the character itself.
     void boxInvisibleCharacters(std::initializer_list<unsigned char> bytes);
@@ -75,6 +89,10 @@ private:
     QTextCharFormat m_format;
     BoxedCharacterHandler *m_boxedCharacters;
     bool m_walkStarted = false;
+    int m_pointed = -1;         // the character under the pointer
+    bool m_pointerMoved = false; // the pointer moved after the walk's mark did
+    int m_named = -1;
+    int m_walkMark = -1;
 };
 
 } // namespace ui

@@ -167,14 +167,14 @@ TEST(DecodedLength, CountsWhatTheDecoderMakes)
     }
 }
 
-TEST(DecodedRoom, TakesTheStartOfTheInsertionUpToWhereTheCodeFirstDecodesIntoTooMuch)
+TEST(DecodedRoom, TakesTheLongestStartOfTheInsertionThatFits)
 {
     const auto expected = [](const std::string &before, const std::string &inserted, const std::string &after,
                              std::size_t maxChars) {
-        for (std::size_t k = 0; k <= inserted.size(); ++k)
-            if (decodeBannerCode(before + inserted.substr(0, k) + after).size() > maxChars)
-                return k == 0 ? std::size_t(0) : k - 1;
-        return inserted.size();
+        for (std::size_t k = inserted.size(); k > 0; --k)
+            if (decodeBannerCode(before + inserted.substr(0, k) + after).size() <= maxChars)
+                return k;
+        return std::size_t(0);
     };
     std::mt19937 rng(11u);
     for (int n = 0; n < 20000; ++n) {
@@ -189,8 +189,11 @@ TEST(DecodedRoom, TakesTheStartOfTheInsertionUpToWhereTheCodeFirstDecodesIntoToo
 TEST(DecodedRoom, ATildeBeforeTheRestCanMakeItACode)
 {
     // 'r' alone is one character; with the tilde before it, none, but with "~x" before it, two.
-    EXPECT_EQ(decodedRoom("AB", "~", "rC", 3), 0u);
+    EXPECT_EQ(decodedRoom("AB", "~", "rC", 3), 1u);
     EXPECT_EQ(decodedRoom("AB", "~x", "rC", 4), 1u);
+    // Where the code is full, a code still goes in, though its tilde alone would not.
+    EXPECT_EQ(decodedRoom("AB", "~b", "", 2), 2u);
+    EXPECT_EQ(decodedRoom("AB", "~", "", 2), 0u);
     // A CR before an LF makes one line break of the two.
     EXPECT_EQ(decodedRoom("A", "\r", "\nB", 3), 1u);
     EXPECT_EQ(decodedRoom("", std::string(1000000, 'x'), "", 10000), 10000u);

@@ -252,7 +252,7 @@ void TestBanner::fields_data()
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<bool>("arrowCursor");
     QTest::newRow("preview") << u"RichEdit1"_s << false << false;
-    QTest::newRow("output") << u"RichEdit2"_s << true << true;
+    QTest::newRow("output") << u"RichEdit2"_s << false << false;
     QTest::newRow("palette") << u"RichEdit3"_s << true << true;
 }
 
