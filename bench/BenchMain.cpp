@@ -30,6 +30,8 @@ const Ratio kRatios[] = {
     {"button1click 10000/60", "BM_Button1Click/10000", "BM_Button1Click/60", 1.2},
     {"button1click 10000-in-paragraphs/60", "BM_Button1ClickParagraphs/10000", "BM_Button1Click/60", 1.2},
     {"code-field keystroke/preview keystroke 10000", "BM_KeystrokeInCodeField", "BM_KeystrokeInPreview", 2},
+    {"full code-field keystroke/keystroke in its preview", "BM_KeystrokeInFullCodeField",
+     "BM_KeystrokeInPreviewOfFullCode", 0},
     {"paste-html/qt-html", "BM_PasteHtml", "BM_QtSetHtml", 0},
     {"paste-rtf/qt-html", "BM_PasteRtf", "BM_QtSetHtml", 0},
     {"paste-html+layout/qt-html+layout", "BM_PasteHtmlLaidOut", "BM_QtSetHtmlLaidOut", 0},

@@ -28,17 +28,36 @@ std::string longCode()
     return code;
 }
 
-// One shown main window for each benchmark, filled and laid out once: filling costs far more than a keystroke.
-TForm1 &formWith(bool codeTyped)
+// The longest code the field takes, one character short, with a colour change at every character of its banner:
+// the most a keystroke in the code field can cost.
+std::string fullCode()
 {
-    static QPointer<TForm1> forms[2];
-    QPointer<TForm1> &form = forms[codeTyped];
+    std::string code;
+    while (code.size() + 6 < composition::kMaxCodeChars)
+        code += "~rx~by";
+    return code;
+}
+
+enum class Filled
+{
+    Preview,
+    CodeField,
+    PreviewOfFullCode,
+    FullCodeField,
+};
+
+// One shown main window for each benchmark, filled and laid out once: filling costs far more than a keystroke.
+TForm1 &formWith(Filled filled)
+{
+    static QPointer<TForm1> forms[4];
+    QPointer<TForm1> &form = forms[int(filled)];
     if (!form) {
         form = new TForm1;
         form->setAttribute(Qt::WA_DeleteOnClose);
         form->show();
-        const std::string code = longCode();
-        if (codeTyped) {
+        const bool full = filled == Filled::FullCodeField || filled == Filled::PreviewOfFullCode;
+        const std::string code = full ? fullCode() : longCode();
+        if (filled == Filled::CodeField || filled == Filled::FullCodeField) {
             // As the player pastes it: the preview follows.
             QGuiApplication::clipboard()->setText(QString::fromLatin1(code.data(), qsizetype(code.size())));
             form->RichEdit2->setFocus();
@@ -58,13 +77,19 @@ void press(QWidget *field, Qt::Key key, const QString &text)
     QApplication::sendEvent(field, &event);
 }
 
-// A character typed at the end and taken back again, each with its layout and paint, as the player sees it.
-void typeAtTheEnd(benchmark::State &state, bool codeTyped)
+// A character typed at the end and taken back again, each with its layout and paint, as the player sees it; one
+// iteration is two keystrokes.
+void typeAtTheEnd(benchmark::State &state, Filled filled)
 {
-    TForm1 &form = formWith(codeTyped);
-    ui::RichTextField *field = codeTyped ? static_cast<ui::RichTextField *>(form.RichEdit2) : form.RichEdit1;
+    TForm1 &form = formWith(filled);
+    const bool inCode = filled == Filled::CodeField || filled == Filled::FullCodeField;
+    ui::RichTextField *field = inCode ? static_cast<ui::RichTextField *>(form.RichEdit2) : form.RichEdit1;
     field->setCaret(field->length());
-    if (form.RichEdit1->length() != int(composition::kMaxPreviewChars) - 1) {
+    const int previewLength = form.RichEdit1->length();
+    const bool full = filled == Filled::FullCodeField || filled == Filled::PreviewOfFullCode;
+    const int expected =
+        full ? int(composition::decodedLength(fullCode())) : int(composition::kMaxPreviewChars) - 1;
+    if (previewLength != expected) {
         state.SkipWithError("the preview does not hold the banner");
         return;
     }
@@ -76,14 +101,19 @@ void typeAtTheEnd(benchmark::State &state, bool codeTyped)
             QApplication::processEvents();
         }
     }
-    if (form.RichEdit1->length() != int(composition::kMaxPreviewChars) - 1)
+    if (form.RichEdit1->length() != previewLength)
         state.SkipWithError("the keystrokes did not reach the preview as expected");
     state.SetItemsProcessed(state.iterations() * 2);
 }
 
-void BM_KeystrokeInPreview(benchmark::State &state) { typeAtTheEnd(state, false); }
+void BM_KeystrokeInPreview(benchmark::State &state) { typeAtTheEnd(state, Filled::Preview); }
 
-void BM_KeystrokeInCodeField(benchmark::State &state) { typeAtTheEnd(state, true); }
+void BM_KeystrokeInCodeField(benchmark::State &state) { typeAtTheEnd(state, Filled::CodeField); }
+
+// The dearest keystroke in the code field, and one in the preview it decodes into, whose layout is the most of it.
+void BM_KeystrokeInFullCodeField(benchmark::State &state) { typeAtTheEnd(state, Filled::FullCodeField); }
+
+void BM_KeystrokeInPreviewOfFullCode(benchmark::State &state) { typeAtTheEnd(state, Filled::PreviewOfFullCode); }
 
 } // namespace
 
@@ -92,4 +122,14 @@ BENCHMARK(BM_KeystrokeInCodeField)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.2)
     ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_KeystrokeInPreviewOfFullCode)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.2)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_KeystrokeInFullCodeField)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.2)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);

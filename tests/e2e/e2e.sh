@@ -45,6 +45,7 @@ trap cleanup EXIT
 preview_xy=(240 292)        # RichEdit1 24,280 433x25, right of any text the tests type
 generate_xy=(240 332)       # Button1 160,320 161x25
 copy_xy=(464 197)           # Button2 "C" 456,188 17x19
+code_xy=(240 197)           # RichEdit2 22,187 434x20
 palette_A=(489 491)         # line 5 "_^]\[ZY...CBA": A is the last character
 palette_B=(472 491)
 # Caption buttons: y 568 h 25, 73 wide from x 8 in steps of 72.
@@ -496,6 +497,20 @@ own_text clipboard "~bQ"
 key ctrl+shift+v ctrl+Return
 # The decoded Q has no style of its own, so the code closes the open bold underline before it.
 copy_code "ctrl+shift+v on the focused C puts a banner code into the preview" "~gA~r~B~UBx~b~B~UQ"
+
+# --- 10: a code typed into the code field ------------------------------------------------------------------
+
+clear_preview
+click "${code_xy[@]}"
+key ctrl+a BackSpace
+xdotool type --delay 50 "~r~rA~k"
+wait_for shows_ink red || not_ok "a code typed into the code field shows its red A in the preview" \
+    "no red in the preview"
+own_text clipboard "marker-before-copy"
+click "${copy_xy[@]}"
+check_code "C copies the code as typed" "~r~rA~k"
+generate_and_copy
+check_code "typing ~r~rA~k into the code field, then generating and copying gives ~rA" "~rA"
 
 if ! app_alive; then
     not_ok "the program is still running at the end" "$(tail -n 20 "$work/program.log")"

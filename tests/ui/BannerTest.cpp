@@ -542,7 +542,7 @@ void TestBanner::readingRules()
 
 void TestBanner::emptyFieldReadsExplicitBlack()
 {
-    for (ui::RichTextField *field : {m_form->RichEdit1, m_form->RichEdit2}) {
+    for (ui::RichTextField *field : std::initializer_list<ui::RichTextField *>{m_form->RichEdit1, m_form->RichEdit2}) {
         QCOMPARE(field->length(), 0);
         QCOMPARE(selectionFormat(field).color, composition::kBlack);
         QVERIFY(selectionFormat(field).styles.empty());

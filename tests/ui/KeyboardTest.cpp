@@ -5,7 +5,6 @@
 #include "tests/ui/TestSupport.h"
 #include "ui/Banner.h"
 #include "ui/CharacterPalette.h"
-#include "ui/CodeField.h"
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
 #include "ui/Unit2.h"
