@@ -4,6 +4,8 @@
 
 #include "composition/Types.h"
 #include "ui/Clipboard.h"
+// Whole, not declared: the tests and benchmarks reach the code field as the field it is.
+#include "ui/CodeField.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -19,7 +21,6 @@ class TForm2;
 
 namespace ui {
 class CharacterPalette;
-class CodeField;
 class RichTextField;
 } // namespace ui
 
