@@ -87,8 +87,7 @@ void typeAtTheEnd(benchmark::State &state, Filled filled)
     field->setCaret(field->length());
     const int previewLength = form.RichEdit1->length();
     const bool full = filled == Filled::FullCodeField || filled == Filled::PreviewOfFullCode;
-    const int expected =
-        full ? int(composition::decodedLength(fullCode())) : int(composition::kMaxPreviewChars) - 1;
+    const int expected = full ? int(composition::decodedLength(fullCode())) : int(composition::kMaxPreviewChars) - 1;
     if (previewLength != expected) {
         state.SkipWithError("the preview does not hold the banner");
         return;
@@ -117,7 +116,11 @@ void BM_KeystrokeInPreviewOfFullCode(benchmark::State &state) { typeAtTheEnd(sta
 
 } // namespace
 
-BENCHMARK(BM_KeystrokeInPreview)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_KeystrokeInPreview)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.2)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_KeystrokeInCodeField)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.2)

@@ -177,7 +177,7 @@ constexpr Named kNamed[] = {
     {0xFF, "Kleines y mit Trema"},
 };
 
-constexpr std::string_view kDigitNames[] = {"Null", "Eins", "Zwei",   "Drei", "Vier",
+constexpr std::string_view kDigitNames[] = {"Null", "Eins",  "Zwei",   "Drei", "Vier",
                                             "Fünf", "Sechs", "Sieben", "Acht", "Neun"};
 
 // The names of the letters and digits, which no table needs to spell out.

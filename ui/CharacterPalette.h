@@ -89,7 +89,7 @@ private:
     QTextCharFormat m_format;
     BoxedCharacterHandler *m_boxedCharacters;
     bool m_walkStarted = false;
-    int m_pointed = -1;         // the character under the pointer
+    int m_pointed = -1;          // the character under the pointer
     bool m_pointerMoved = false; // the pointer moved after the walk's mark did
     int m_named = -1;
     int m_walkMark = -1;

@@ -79,9 +79,8 @@ std::string CodeField::fit(const QString &text)
     const std::string whole = code();
     const std::string_view all(whole);
     const std::size_t start = std::size_t(selectionStart());
-    const std::size_t fits = composition::decodedRoom(all.substr(0, start), taken.bytes,
-                                                      all.substr(start + std::size_t(selectionLength())),
-                                                      m_maxDecodedChars);
+    const std::size_t fits = composition::decodedRoom(
+        all.substr(0, start), taken.bytes, all.substr(start + std::size_t(selectionLength())), m_maxDecodedChars);
     if (taken.truncated || fits < taken.bytes.size())
         note(LeftOut::Bound);
     taken.bytes.resize(fits);
@@ -98,8 +97,7 @@ void CodeField::showNote()
     if (m_leftOut & static_cast<unsigned char>(LeftOut::Bound)) {
         const QLocale german(QLocale::German);
         tip += u"\nDer Code darf höchstens %1 Zeichen Vorschau ergeben und %2 Zeichen lang sein; der Rest wurde "
-               u"nicht übernommen."_s.arg(german.toString(qulonglong(m_maxDecodedChars)),
-                                           german.toString(maxLength()));
+               u"nicht übernommen."_s.arg(german.toString(qulonglong(m_maxDecodedChars)), german.toString(maxLength()));
     }
     setToolTip(tip);
 }

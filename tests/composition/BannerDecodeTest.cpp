@@ -61,10 +61,7 @@ const DecodeCase kCases[] = {
     DecodeCase{"NoLengthLimit", "~g" + k100, banner({{k100, kGreen}})},
 };
 
-TEST_P(DecodeBannerCode, CountsWhatItDecodes)
-{
-    EXPECT_EQ(decodedLength(GetParam().code), GetParam().chars.size());
-}
+TEST_P(DecodeBannerCode, CountsWhatItDecodes) { EXPECT_EQ(decodedLength(GetParam().code), GetParam().chars.size()); }
 
 INSTANTIATE_TEST_SUITE_P(Table, DecodeBannerCode, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<DecodeCase> &info) { return std::string(info.param.name); });

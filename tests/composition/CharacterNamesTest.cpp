@@ -1,4 +1,5 @@
 #include "composition/CharacterNames.h"
+
 #include "composition/Palette.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "composition/TextChange.h"
+
 #include "tests/composition/CompositionTestSupport.h"
 
 #include <gtest/gtest.h>

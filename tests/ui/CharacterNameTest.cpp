@@ -48,8 +48,8 @@ void TestCharacterName::statusLineLiesOnTheBlackGround()
     QVERIFY(!label->autoFillBackground());
     QCOMPARE(line(), QString());
     // It covers no control: the button above and the palette below stay where they are, clear of it.
-    for (QWidget *control : m_form->findChild<QWidget *>(u"ClientArea"_s)->findChildren<QWidget *>(
-             Qt::FindDirectChildrenOnly)) {
+    for (QWidget *control :
+         m_form->findChild<QWidget *>(u"ClientArea"_s)->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (control == label || control == m_form->Image1 || !control->isVisible())
             continue;
         QVERIFY2(!control->geometry().intersects(label->geometry()), qPrintable(control->objectName()));

@@ -1,9 +1,10 @@
+#include "ui/CodeField.h"
+
 #include "composition/BannerCode.h"
 #include "composition/Types.h"
 #include "tests/ui/FormTestBase.h"
 #include "tests/ui/TestSupport.h"
 #include "ui/Banner.h"
-#include "ui/CodeField.h"
 #include "ui/RichTextField.h"
 
 #include <QApplication>
@@ -295,9 +296,8 @@ void TestCodeField::undoInTheFieldAndElsewhere()
     // Once the player's edits are undone, the generated code stays.
     QTest::keyClick(field(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(fieldText(), u"~kalt"_s);
-    for (const auto &[key, modifiers] :
-         {std::pair{Qt::Key_Y, Qt::KeyboardModifiers(Qt::ControlModifier)},
-          {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}}) {
+    for (const auto &[key, modifiers] : {std::pair{Qt::Key_Y, Qt::KeyboardModifiers(Qt::ControlModifier)},
+                                         {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}}) {
         QTest::keyClick(field(), Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(field(), key, modifiers);
         QCOMPARE(fieldText(), u"~kalt~rX"_s);

@@ -423,7 +423,7 @@ void TestKeyboard::undoAndRedoFromAnywhere_data()
             // The code field undoes its own edits (CodeFieldTest).
             if (QStringView(p.widget) != u"RichEdit2")
                 QTest::addRow("%s, focus on the %s", e.keys, p.name)
-                << e.key << e.modifiers << e.redo << QString::fromUtf16(p.widget);
+                    << e.key << e.modifiers << e.redo << QString::fromUtf16(p.widget);
 }
 
 // Undo and redo reach the preview from wherever the focus is, just as they do in the preview itself.
