@@ -204,20 +204,6 @@ const Names &names()
     return instance;
 }
 
-void appendUtf8(std::string &out, char32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 } // namespace
 
 std::string_view characterName(unsigned char byte) { return names().byByte[byte]; }
@@ -240,7 +226,7 @@ std::string characterDescription(unsigned char byte)
     std::string line;
     // These draw as nothing, so the line starts with the name that says what they are.
     if (byte != ' ' && byte != 0x7F && byte != 0xAD) {
-        appendUtf8(line, toUnicode(byte));
+        line += toUtf8(byte);
         line += kGap;
     }
     line += name;
