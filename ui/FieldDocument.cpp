@@ -75,7 +75,7 @@ template <typename F> void forEachRun(const QTextDocument &doc, int from, int to
     // The text before the block walked, kept up to date on the way, so a long run of breaks costs no search each.
     std::optional<QTextCharFormat> before = lastFormatBefore(block);
     std::optional<QTextCharFormat> leading;
-    const QString separatorText(QChar(QChar::ParagraphSeparator));
+    const QString separatorText{QChar(QChar::ParagraphSeparator)};
     for (; block.isValid() && block.position() < to; block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
