@@ -1,6 +1,6 @@
+#include "ui/Artwork.h"
 #include "ui/Banner.h"
 #include "ui/Fonts.h"
-#include "ui/Artwork.h"
 #include "ui/WindowsClipboard.h"
 
 #include <QApplication>

@@ -32,6 +32,8 @@ const Ratio kRatios[] = {
     {"code-field keystroke/preview keystroke 10000", "BM_KeystrokeInCodeField", "BM_KeystrokeInPreview", 2},
     {"full code-field keystroke/keystroke in its preview", "BM_KeystrokeInFullCodeField",
      "BM_KeystrokeInPreviewOfFullCode", 0},
+    {"farbfolge/rot 10000 selected", "BM_ColourRun/10000", "BM_Rot/10000", 0},
+    {"typing at 10000 marked/unmarked", "BM_TypeAt10000Marked", "BM_TypeAt10000Unmarked", 1.1},
     {"paste-html/qt-html", "BM_PasteHtml", "BM_QtSetHtml", 0},
     {"paste-rtf/qt-html", "BM_PasteRtf", "BM_QtSetHtml", 0},
     {"paste-html+layout/qt-html+layout", "BM_PasteHtmlLaidOut", "BM_QtSetHtmlLaidOut", 0},
@@ -40,6 +42,15 @@ const Ratio kRatios[] = {
     {"paste-html-empty-paragraphs/paste-plain 10MB", "BM_PasteHtmlEmptyParagraphs10MB", "BM_PastePlain10MB", 3},
     {"paste-html-deep-nesting/paste-plain 10MB", "BM_PasteHtmlDeepNesting10MB", "BM_PastePlain10MB", 3},
     {"paste-html-big-table/paste-plain 10MB", "BM_PasteHtmlBigTable10MB", "BM_PastePlain10MB", 3},
+    // Shapes that froze the toolkit's importer for seconds, each against plain text of its own size.
+    {"paste-html-style-blocks/paste-plain same size", "BM_PasteHtmlShape/StyleBlocks", "BM_PastePlainShape/StyleBlocks",
+     3},
+    {"paste-html-list-items/paste-plain same size", "BM_PasteHtmlShape/ListItems", "BM_PastePlainShape/ListItems", 3},
+    {"paste-html-wide-cells/paste-plain same size", "BM_PasteHtmlShape/WideCells", "BM_PastePlainShape/WideCells", 3},
+    {"paste-html-class-rules/paste-plain same size", "BM_PasteHtmlShape/ClassRules", "BM_PastePlainShape/ClassRules", 3},
+    {"paste-html-font-faces/paste-plain same size", "BM_PasteHtmlShape/FontFaces", "BM_PastePlainShape/FontFaces", 3},
+    {"paste-html-universal-selector/paste-plain same size", "BM_PasteHtmlShape/UniversalSelector",
+     "BM_PastePlainShape/UniversalSelector", 3},
 };
 
 // Keeps the figure each ratio is built from: the median where there were repetitions, else the single run.

@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -353,6 +354,63 @@ void BM_PasteHtmlBigTable10MB(benchmark::State &state)
     pasteIntoPreview(state, mime, true, false);
 }
 
+// The shapes of HTML, no bigger than a page, that froze the toolkit's importer for seconds: its work grew with the
+// square of their elements or rules.
+QString shape(const std::string &name)
+{
+    QString html;
+    if (name == "StyleBlocks") {
+        html = u"<style>p{}</style>"_s.repeated(8000) + u"abc"_s;
+    } else if (name == "ListItems") {
+        html = u"<ul>"_s + u"<li>x"_s.repeated(16000) + u"</ul>"_s;
+    } else if (name == "WideCells") {
+        html = u"<table>"_s + (u"<tr>"_s + u"<td colspan=1000>x</td>"_s.repeated(10) + u"</tr>"_s).repeated(100) +
+               u"</table>"_s;
+    } else if (name == "ClassRules") {
+        html = u"<style>"_s;
+        for (int i = 0; i < 3000; ++i)
+            html += u".c%1{color:#%2}"_s.arg(i).arg(i * 37 % 0x1000000, 6, 16, QChar(u'0'));
+        html += u"</style>"_s;
+        for (int i = 0; i < 9000; ++i)
+            html += u"<span class=\"c%1\">x</span>"_s.arg(i % 3000);
+    } else if (name == "FontFaces") {
+        for (int i = 0; i < 9000; ++i)
+            html += u"<font face=\"Schrift %1\">x</font>"_s.arg(i);
+    } else if (name == "UniversalSelector") {
+        html = u"<style>"_s + u"* "_s.repeated(100) + u"{color:#800000}</style>"_s + u"<div>"_s.repeated(1000) +
+               u"x"_s + u"</div>"_s.repeated(1000);
+    }
+    return html;
+}
+
+void BM_PasteHtmlShape(benchmark::State &state, const std::string &name)
+{
+    static std::map<std::string, const QMimeData *> mimes;
+    const QMimeData *&mime = mimes[name];
+    if (!mime) {
+        auto *data = new QMimeData;
+        data->setHtml(shape(name));
+        mime = data;
+    }
+    pasteIntoPreview(state, *mime, true, false);
+}
+
+void BM_PastePlainShape(benchmark::State &state, const std::string &name)
+{
+    static std::map<std::string, const QMimeData *> mimes;
+    const QMimeData *&mime = mimes[name];
+    if (!mime) {
+        const qsizetype size = shape(name).size();
+        QString text;
+        while (text.size() < size)
+            text += u"Die Gilde traf sich am Hafen von Tos.\r\n"_s;
+        auto *data = new QMimeData;
+        data->setText(text.left(size));
+        mime = data;
+    }
+    pasteIntoPreview(state, *mime, true, false);
+}
+
 } // namespace
 
 // Fixed iteration counts: each iteration also builds a window outside the timing, which Google Benchmark's own
@@ -396,3 +454,20 @@ BENCHMARK(BM_PasteHtmlBigTable10MB)
     ->Iterations(4)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+#define SKRIVOLANT_SHAPE(name)                                                                                        \
+    BENCHMARK_CAPTURE(BM_PasteHtmlShape, name, std::string(#name))                                                     \
+        ->Unit(benchmark::kMillisecond)                                                                                \
+        ->Iterations(4)                                                                                                \
+        ->Repetitions(3)                                                                                               \
+        ->ReportAggregatesOnly(true);                                                                                  \
+    BENCHMARK_CAPTURE(BM_PastePlainShape, name, std::string(#name))                                                    \
+        ->Unit(benchmark::kMillisecond)                                                                                \
+        ->Iterations(4)                                                                                                \
+        ->Repetitions(3)                                                                                               \
+        ->ReportAggregatesOnly(true)
+SKRIVOLANT_SHAPE(StyleBlocks);
+SKRIVOLANT_SHAPE(ListItems);
+SKRIVOLANT_SHAPE(WideCells);
+SKRIVOLANT_SHAPE(ClassRules);
+SKRIVOLANT_SHAPE(FontFaces);
+SKRIVOLANT_SHAPE(UniversalSelector);

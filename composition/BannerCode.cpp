@@ -91,11 +91,10 @@ bool applyCode(char letter, TColor &colour, TFontStyles &styles)
     return false;
 }
 
-bool isCodeLetter(char letter)
+bool isCodeLetter(unsigned char ch)
 {
-    TColor colour = kBlack;
-    TFontStyles styles;
-    return applyCode(letter, colour, styles);
+    return std::any_of(std::begin(kCodeLetters), std::end(kCodeLetters),
+                       [ch](const CodeLetter &code) { return static_cast<unsigned char>(code.letter) == ch; });
 }
 
 // Counts what the decoder makes of a code fed to it byte by byte. The decoder looks one byte ahead, for the letter
@@ -115,7 +114,7 @@ public:
     {
         if (m_open == Open::Tilde) {
             m_open = Open::Nothing;
-            if (isCodeLetter(c))
+            if (isCodeLetter(static_cast<unsigned char>(c)))
                 return;
             ++m_count;
         } else if (m_open == Open::Cr) {
@@ -152,26 +151,47 @@ private:
     Open m_open = Open::Nothing;
 };
 
+// Writes the code of the characters that reach it into out, and tells codesBefore(i) for each of them whether codes
+// came between it and the character before it.
+template <typename F> std::size_t writeCode(std::string &out, std::span<const FormattedChar> chars, F &&codesBefore)
+{
+    CodeState state;
+    const std::size_t taken = std::min(chars.size(), kMaxBannerChars);
+    for (std::size_t i = 0; i < taken; ++i) {
+        const std::size_t before = out.size();
+        colourStep(out, state, chars[i].color);
+        styleStep(out, state, chars[i].styles);
+        codesBefore(i, out.size() != before);
+        appendPlainChar(out, chars[i].ch);
+    }
+    return taken;
+}
+
 } // namespace
 
 BannerCode generateBannerCode(std::span<const FormattedChar> chars)
 {
     BannerCode result;
-    CodeState state;
     if (chars.empty()) {
         // An empty banner still yields a colour code, never an empty string.
+        CodeState state;
         colourStep(result.code, state, kBlack);
         styleStep(result.code, state, TFontStyles());
         return result;
     }
-    const std::size_t taken = std::min(chars.size(), kMaxBannerChars);
-    for (const FormattedChar &fc : chars.first(taken)) {
-        colourStep(result.code, state, fc.color);
-        styleStep(result.code, state, fc.styles);
-        appendPlainChar(result.code, fc.ch);
-    }
-    result.taken = taken;
+    result.taken = writeCode(result.code, chars, [](std::size_t, bool) {});
     return result;
+}
+
+std::vector<std::size_t> tildesReadAsCodes(std::span<const FormattedChar> chars)
+{
+    std::vector<std::size_t> tildes;
+    std::string code;
+    writeCode(code, chars, [&](std::size_t i, bool codes) {
+        if (i > 0 && !codes && chars[i - 1].ch == '~' && isCodeLetter(chars[i].ch))
+            tildes.push_back(i - 1);
+    });
+    return tildes;
 }
 
 std::vector<FormattedChar> decodeBannerCode(std::string_view code)

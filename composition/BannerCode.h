@@ -21,6 +21,11 @@ struct BannerCode
 // there stays open.
 BannerCode generateBannerCode(std::span<const FormattedChar> chars);
 
+// The text tildes of the characters that the game reads as the start of a code: those directly followed in the code
+// by one of the code letters, within the characters the code takes. A code written between the tilde and the letter
+// keeps them apart.
+std::vector<std::size_t> tildesReadAsCodes(std::span<const FormattedChar> chars);
+
 // Reads a code back into characters. A tilde that starts no code stands for itself, so a text tilde directly
 // followed by one of the code letters k r g b B U I cannot be told from a code: the game has no escape either.
 // Text before the first colour code is black and regular. Line breaks follow the plain-text rule of PlainText.h;

@@ -1,6 +1,7 @@
 #include "composition/PlainText.h"
 
 #include "composition/Cp1252.h"
+#include "composition/Unicode.h"
 
 namespace composition {
 
@@ -44,16 +45,24 @@ std::size_t lineBreakAt(std::string_view bytes, std::size_t i) { return lineBrea
 
 void appendPlainText(RichTextBuilder &text, std::u32string_view plain, TColor color)
 {
+    NfcComposer composer;
     for (std::size_t i = 0; i < plain.size();) {
         if (const std::size_t breakLength = lineBreakAt(plain, i)) {
+            composer.reset();
             if (!text.append({kLineBreak, color, {}}))
                 return;
             i += breakLength;
             continue;
         }
-        if (const auto byte = bannerByte(plain[i]); byte && !text.append({*byte, color, {}}))
+        const NfcComposer::Step step = composer.next(plain[i++]);
+        const auto byte = bannerByte(step.codePoint);
+        if (step.replacesLast) {
+            text.replaceLast(byte.value_or(kReplacement));
+        } else if (!byte) {
+            composer.reset();
+        } else if (!text.append({*byte, color, {}})) {
             return;
-        ++i;
+        }
     }
 }
 

@@ -37,6 +37,14 @@ void RichTextBuilder::appendWaiting(const FormattedChar &c, bool takesNextFormat
         m_waiting.push_back({c, takesNextFormat});
 }
 
+bool RichTextBuilder::replaceLast(unsigned char ch)
+{
+    if (m_text.chars.empty() || !m_waiting.empty() || m_waitingOverflow || m_text.truncated)
+        return false;
+    m_text.chars.back().ch = ch;
+    return true;
+}
+
 RichText RichTextBuilder::take()
 {
     m_waiting.clear();

@@ -40,6 +40,9 @@ public:
     void breakParagraph();
     // A character of a line that is blank so far: written only if a character follows, in its own format.
     void appendWaiting(const FormattedChar &c);
+    // Gives the character taken last another byte, if nothing waits after it: a combining mark that followed it
+    // composed with it. False when there is no such character.
+    bool replaceLast(unsigned char ch);
 
     bool truncated() const { return m_text.truncated; }
     // The text so far; what still waits is dropped.

@@ -2,6 +2,7 @@
 
 #include "composition/Cp1252.h"
 #include "composition/PlainText.h"
+#include "composition/Unicode.h"
 
 #include <algorithm>
 #include <array>
@@ -549,6 +550,7 @@ private:
             return;
         // Without a table for a foreign code page its upper half cannot be mapped; '?' is what a converter gives.
         symbol(byte >= 0x80 && !isCp1252() ? kReplacement : *shown);
+        m_composer.next(byte >= 0x80 && !isCp1252() ? kReplacement : toUnicode(byte));
     }
 
     void unicodeChar(std::int32_t value)
@@ -565,17 +567,31 @@ private:
             m_afterHighSurrogate = false;
             return;
         }
-        const std::optional<unsigned char> byte = high || low ? kReplacement : bannerByte(char32_t(unit));
+        if (high || low) {
+            symbol(kReplacement);
+            m_afterHighSurrogate = high;
+            return;
+        }
+        // Decomposed text (NFD) composes with the character before it, as far as Windows-1252 has the letter.
+        const NfcComposer::Step step = m_composer.next(char32_t(unit));
+        const std::optional<unsigned char> byte = bannerByte(step.codePoint);
+        if (step.replacesLast && m_text.replaceLast(byte.value_or(kReplacement))) {
+            m_afterHighSurrogate = false;
+            return;
+        }
         if (!byte) {
+            m_composer.reset();
             m_afterHighSurrogate = false;
             return;
         }
         symbol(*byte);
-        m_afterHighSurrogate = high;
+        m_composer.next(step.codePoint);
+        m_afterHighSurrogate = false;
     }
 
     void paragraphEnd()
     {
+        m_composer.reset();
         if (visible())
             m_text.breakParagraph();
     }
@@ -588,6 +604,8 @@ private:
 
     void emit(unsigned char ch)
     {
+        // Whatever comes next composes only with a character that says so itself (documentByte, unicodeChar).
+        m_composer.reset();
         m_afterHighSurrogate = false;
         if (!m_text.append({ch, colorOf(state().colorIndex), TFontStyles(state().styles)}))
             m_done = true;
@@ -596,6 +614,7 @@ private:
     std::string_view m_in;
     std::size_t m_pos = 0;
     bool m_done = false;
+    NfcComposer m_composer;
 
     std::vector<GroupState> m_stack;
     std::size_t m_untrackedDepth = 0;

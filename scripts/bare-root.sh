@@ -10,20 +10,19 @@
 # each run unpacks it anew and removes it again, with every mount, however the run ends. The cache folder itself is
 # shared with the root, so a Qt for Windows built once serves both.
 set -euo pipefail
-here="$(cd "$(dirname "$0")/.." && pwd)"
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 [ $# -ge 1 ] || { echo "usage: bare-root.sh COMMAND [ARGUMENT...]" >&2; exit 2; }
 if [ "$(id -u)" -ne 0 ]; then
     echo "bare-root.sh makes and enters a root file system with debootstrap and chroot: run it as root" >&2
     exit 1
 fi
-bash "$here/scripts/setup.sh" bare-root
+bash "$repo_root/scripts/setup.sh" bare-root
 
 suite=bookworm
 arch=$(dpkg --print-architecture)
-cache=${SKRIVOLANT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/skrivolant}
-archives="$cache/bare-root/archives"
+archives="$cache_dir/bare-root/archives"
 mkdir -p "$archives"
-tarball="$cache/bare-root/debian-$suite-minbase-$arch.tar"
+tarball="$cache_dir/bare-root/debian-$suite-minbase-$arch.tar"
 
 # The first Debian mirror of this machine's sources that serves the suite (deb822 or one-line format).
 mirror=$(
@@ -41,7 +40,7 @@ mirror=$(
 
 if [ ! -f "$tarball" ]; then
     echo "Making a minimal Debian $suite root from $mirror (once; cached in $tarball)..."
-    build=$(mktemp -d "$cache/bare-root/debootstrap.XXXXXX")
+    build=$(mktemp -d "$cache_dir/bare-root/debootstrap.XXXXXX")
     trap 'rm -rf --one-file-system "$build"' EXIT
     # wget, which debootstrap fetches with, gives up on a silent mirror after a bounded time instead of hanging.
     printf 'timeout = 30\ntries = 2\n' >"$build.wgetrc"
@@ -103,12 +102,14 @@ mount_into --bind /dev "$root/dev"
 mount_into -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
 mount_into -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
 mount_into -t tmpfs -o mode=1777 tmpfs "$root/tmp"
-mount_into --bind "$cache" "$root/root/.cache/skrivolant"
+mount_into --bind "$cache_dir" "$root/root/.cache/skrivolant"
 
-# The machine's own Debian sources, so that the root gets the same package versions (security updates included).
+# The machine's own Debian sources, so that the root gets the same package versions (security updates included),
+# each under its own name, so that apt reads them in the same order as here: a source named twice (a one-line
+# sources.list beside a deb822 file) is accepted with a warning in that order and refused in another.
 rm -f "$root/etc/apt/sources.list"
 for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list; do
-    [ -f "$f" ] && grep -q 'debian' "$f" && cp "$f" "$root/etc/apt/sources.list.d/host-$(basename "$f" | sed 's/^sources\.list$/sources.list.list/')"
+    [ -f "$f" ] && grep -q 'debian' "$f" && cp "$f" "$root$f"
 done
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 # The packages earlier runs downloaded, linked in rather than shared, so that two roots never wait on one apt lock.
@@ -121,13 +122,13 @@ rm -f "$root/etc/apt/apt.conf.d/docker-clean"
 # A tree that is no checkout (a bare root's own copy, when the test command runs in one) goes whole but for its
 # build folders.
 mkdir "$root/skrivolant"
-if command -v git >/dev/null && git -C "$here" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    (cd "$here" && git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf -)
+if command -v git >/dev/null && git -C "$repo_root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    (cd "$repo_root" && git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf -)
 else
-    tar -C "$here" --exclude='./build*' --exclude=./dist -cf - .
+    tar -C "$repo_root" --exclude='./build*' --exclude=./dist -cf - .
 fi | tar -C "$root/skrivolant" -xf -
 # The shared examples and fixtures beside the checkout, where the tree finds them.
-[ -d "$here/../shared" ] && cp -r "$here/../shared" "$root/shared"
+[ -d "$repo_root/../shared" ] && cp -r "$repo_root/../shared" "$root/shared"
 
 echo "== In a bare Debian $suite root ($root): $*"
 # In the background and waited for, so that an interrupt or a stop reaches the clean-up at once, not only when the

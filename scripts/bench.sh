@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds Skrivolant in Release and runs every benchmark: the code generator, the generate button, pasting large
-# documents and the start-up of the whole program, then a short run of the RTF fuzzer. Prints each ratio, and the
+# documents and the start-up of the whole program, then a short run of each fuzzer. Prints each ratio, and each
 # fuzzer's executions per second, on a line of its own; a missed target is named but does not fail the run, only a
 # benchmark that cannot run does.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+cd "$repo_root"
 
 bash scripts/setup.sh bench
 build="build-bench"
@@ -29,7 +30,7 @@ bash scripts/windows.sh build
 STARTUP_LAUNCHER=wine STARTUP_LABEL=windows-startup bash bench/startup.sh build-windows-cross/bin/skrivolant.exe \
     build-windows-cross/bin/bare_qt.exe "$build/bench/startup_probe" 10
 
-echo "== Fuzzer (the whole libFuzzer loop over the RTF reader with ASan and UBSan, 20 s from the seed corpus)"
+echo "== Fuzzers (the whole libFuzzer loop of each target with ASan and UBSan, 20 s each from its seed corpus)"
 # A fresh corpus each time, so that every run starts from the same inputs; the rate is of the machine as it is loaded.
 rm -rf build-bench-fuzz/fuzz-corpus
 FUZZ_SECONDS=20 bash scripts/fuzz.sh build-bench-fuzz | grep '^Fuzzer executions per second'

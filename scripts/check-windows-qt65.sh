@@ -13,10 +13,10 @@
 #   SKRIVOLANT_DEBIAN_URI   the Debian mirror (default: http://deb.debian.org/debian)
 # A second run reuses the fetched headers; delete the work folder to fetch them anew.
 set -euo pipefail
-here="$(cd "$(dirname "$0")/.." && pwd)"
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 suite=${SKRIVOLANT_QT_SUITE:-trixie}
 mirror=${SKRIVOLANT_DEBIAN_URI:-http://deb.debian.org/debian}
-work=$(mkdir -p "${1:-$here/build-windows-qt65-check}/$suite" && cd "${1:-$here/build-windows-qt65-check}/$suite" && pwd)
+work=$(mkdir -p "${1:-$repo_root/build-windows-qt65-check}/$suite" && cd "${1:-$repo_root/build-windows-qt65-check}/$suite" && pwd)
 include="$work/include"
 
 if [ ! -f "$include/.complete" ]; then
@@ -26,7 +26,7 @@ if [ ! -f "$include/.complete" ]; then
 deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $suite main
 deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $suite main
 EOF
-    apt=(apt-get -q
+    apt=(apt-get -q "${apt_options[@]}"
          -o "Dir::Etc::SourceList=$work/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
          -o Dir::Etc::Preferences=/dev/null -o Dir::Etc::PreferencesParts=/dev/null
          -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache"
@@ -62,9 +62,9 @@ version=$(sed -n 's/^#define QT_VERSION_STR "\(.*\)"/\1/p' "$qt/QtCore/qconfig.h
 # The definitions CMake gives a Qt Widgets target of the MinGW build; no private Qt header is on the path.
 compile=(x86_64-w64-mingw32-g++-posix -std=c++20 -Wall -Wextra
          -DUNICODE -D_UNICODE -DWIN32 -DMINGW_HAS_SECURE_API=1 -DQT_CORE_LIB -DQT_GUI_LIB -DQT_WIDGETS_LIB
-         -I"$here" -isystem "$include/windows" -isystem "$include/windows/QtGui"
+         -I"$repo_root" -isystem "$include/windows" -isystem "$include/windows/QtGui"
          -isystem "$qt" -isystem "$qt/QtCore" -isystem "$qt/QtGui" -isystem "$qt/QtWidgets")
-cd "$here"
+cd "$repo_root"
 echo "Qt $version (Debian $suite): compiling the program's sources for Windows" >&2
 "${compile[@]}" -c ui/WindowsClipboard.cpp -o "$work/WindowsClipboard.obj"
 # The converter is to be built on the public class, whose constructor registers it.

@@ -5,7 +5,8 @@
 #   skrivolant_<version>_amd64.deb                  the Linux program with its menu entry and icons, for apt-get install
 # The first run also builds Qt for Windows (see the README); later runs reuse it.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+cd "$repo_root"
 
 bash scripts/setup.sh package
 

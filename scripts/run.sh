@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Skrivolant and starts it. Without a display it runs on a virtual X server and leaves a screenshot.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+cd "$repo_root"
 
 bash scripts/setup.sh run
 cmake --preset dev >/dev/null

@@ -7,13 +7,14 @@
 #   linux      the linux preset: the program, its unit, widget, package and end-to-end tests (lintian among them),
 #              and the benchmarks
 #   asan       the asan preset: the same under clang's sanitizers
-#   fuzz       the fuzz preset: clang's libFuzzer
+#   fuzz       the fuzz preset: clang's libFuzzer, and Qt GUI for the whole HTML paste
 #   windows    the cross-build for Windows (Qt for Windows from Debian's source), its installer (NSIS) and Wine
 #   package    the release preset's Debian package, the Windows zip and the Windows installer
 #   bench      the benchmarks of the bench preset, the Windows start-up among them, and the fuzzer's rate
 #   bare-root  a minimal Debian 12 root to run a command in (scripts/bare-root.sh)
 #   test       everything the test command needs: linux, asan, fuzz, windows and bare-root
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # Each group is named once; a profile is the groups its command's presets and tools use.
 compiler=(g++ cmake ninja-build pkg-config)
@@ -41,7 +42,7 @@ add_profile() {
         linux) packages+=("${compiler[@]}" "${qt[@]}" "${headless[@]}" "${unit_tests[@]}" "${benchmarks[@]}"
                           "${debian_package[@]}" "${package_checks[@]}") ;;
         asan) add_profile linux; packages+=("${clang[@]}") ;;
-        fuzz) packages+=("${clang[@]}") ;;
+        fuzz) packages+=("${clang[@]}" "${qt[@]}") ;;
         windows) packages+=("${windows[@]}" "${installer[@]}") ;;
         package) add_profile run; add_profile windows; packages+=("${debian_package[@]}" "${zip[@]}") ;;
         bench) add_profile linux; add_profile windows; add_profile fuzz ;;
@@ -73,8 +74,6 @@ fi
 
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-# A mirror that does not answer fails the set-up within minutes instead of hanging it.
-apt_options=(-o Acquire::http::Timeout=30 -o Acquire::https::Timeout=30 -o Acquire::Retries=2)
 if ! apt-get "${apt_options[@]}" update -qq; then
     echo "setup.sh: could not read the package lists from the mirrors in /etc/apt/sources.list*" >&2
     exit 1

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the unit, widget, package and end-to-end tests on Linux (in a fresh minimal Debian 12
 # root, so that a package the project's set-up forgot fails here and not on a newcomer's machine), all of them again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, a short bounded fuzzing run of the RTF reader, and the
+# under AddressSanitizer and UndefinedBehaviorSanitizer, a short bounded fuzzing run of each reader, and the
 # Windows build's unit, widget and end-to-end tests and its installer under Wine. Prints how long each stage took.
 #
 # Usage: test.sh           every stage
 #        test.sh linux     only the gcc stage, here on this machine (what the bare root runs)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+cd "$repo_root"
 
 jobs=$(nproc)
 timings=()
@@ -68,7 +69,7 @@ qt_for_windows() {
 
 stage "Build and tests (gcc), in a bare Debian 12 root" bash scripts/bare-root.sh bash scripts/test.sh linux
 stage "Build and tests with AddressSanitizer and UndefinedBehaviorSanitizer (clang)" sanitizer_tests
-stage "Fuzzing the RTF reader (bounded)" bash scripts/fuzz.sh build-fuzz
+stage "Fuzzing every reader (bounded)" bash scripts/fuzz.sh build-fuzz
 stage "Qt for Windows (built once, then taken from the cache; a build waited for here began after the set-up)" \
     qt_for_windows
 stage "Windows build and its tests under Wine" bash scripts/windows.sh test

@@ -6,9 +6,9 @@
 #
 # The first build takes a long time (see the README); everything else of the Windows build needs only minutes.
 set -euo pipefail
-here="$(cd "$(dirname "$0")/.." && pwd)"
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-bash "$here/scripts/setup.sh" windows >&2
+bash "$repo_root/scripts/setup.sh" windows >&2
 
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)   # e.g. 6.4.2+dfsg-10
 upstream=${version%%+*}
@@ -34,9 +34,8 @@ options=(
     -no-feature-http -no-feature-networkdiskcache -no-feature-dnslookup -no-feature-socks5
     -qt-zlib -qt-libpng -qt-freetype -qt-harfbuzz -qt-pcre
 )
-hash=$( (printf '%s\n' "$version" "${options[@]}"; cat "$here/cmake/mingw-w64-x86_64.cmake") | sha256sum | cut -c1-12)
-cache=${SKRIVOLANT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/skrivolant}
-prefix="$cache/qt-$upstream-mingw64-$hash"
+hash=$( (printf '%s\n' "$version" "${options[@]}"; cat "$repo_root/cmake/mingw-w64-x86_64.cmake") | sha256sum | cut -c1-12)
+prefix="$cache_dir/qt-$upstream-mingw64-$hash"
 
 if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
@@ -44,7 +43,7 @@ if [ -f "$prefix/.complete" ]; then
 fi
 [ "${1:-}" != --cached ] || exit 1
 
-work="$cache/qt-$upstream-mingw64-build"
+work="$cache_dir/qt-$upstream-mingw64-build"
 mkdir -p "$work"
 cd "$work"
 
@@ -59,12 +58,12 @@ if [ ! -d src ]; then
             grep -q 'debian' "$f" || continue
             sed 's/^Types: deb$/Types: deb-src/' "$f" > "/etc/apt/sources.list.d/skrivolant-src-$(basename "$f")"
         done
-        apt-get update -qq >&2
+        apt-get "${apt_options[@]}" update -qq >&2
     fi
     # Unpacked beside its final name and moved there whole, so that an interrupted run never leaves a source tree
     # that the next one takes as complete.
     rm -rf fetch src.partial && mkdir fetch
-    if ! (cd fetch && timeout 900 apt-get -o Acquire::http::Timeout=30 -o Acquire::Retries=2 source -qq \
+    if ! (cd fetch && timeout 900 apt-get "${apt_options[@]}" source -qq \
         --download-only "qt6-base=$version" >&2); then
         echo "windows-qt.sh: could not fetch the source of qt6-base $version from the deb-src mirrors" >&2
         exit 1
@@ -78,14 +77,22 @@ if [ ! -d src ]; then
     rm -rf fetch
 fi
 
-rm -rf build && mkdir build && cd build
-echo "Configuring Qt $upstream for Windows (x86_64, MinGW-w64)..." >&2
 start=$(date +%s)
-../src/configure -prefix "$prefix" -xplatform win32-g++ -qt-host-path /usr "${options[@]}" -- \
-    -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >configure.log 2>&1 ||
-    { tail -n 40 configure.log >&2; exit 1; }
+# A build that an interrupted run left behind (a stopped CI run, a closed terminal) goes on where it stopped, as long
+# as it was configured for this very prefix, that is with these options: most of an hour is not thrown away.
+if [ "$(cat build/.configured-for 2>/dev/null)" = "$prefix" ]; then
+    cd build
+    echo "Resuming the Qt build that an earlier run left unfinished..." >&2
+else
+    rm -rf build && mkdir build && cd build
+    echo "Configuring Qt $upstream for Windows (x86_64, MinGW-w64)..." >&2
+    ../src/configure -prefix "$prefix" -xplatform win32-g++ -qt-host-path /usr "${options[@]}" -- \
+        -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$repo_root/cmake/mingw-w64-x86_64.cmake" \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >configure.log 2>&1 ||
+        { tail -n 40 configure.log >&2; exit 1; }
+    echo "$prefix" >.configured-for
+fi
 echo "Building Qt (the first time only; about an hour on two cores)..." >&2
 cmake --build . --parallel "$(nproc)" >build.log 2>&1 || { tail -n 40 build.log >&2; exit 1; }
 cmake --install . >install.log 2>&1 || { tail -n 40 install.log >&2; exit 1; }

@@ -3,7 +3,8 @@
 # builds once into a cache folder) and, with "test", runs its unit, widget and end-to-end tests under Wine.
 # Usage: windows.sh [build|test]   (default: build; the program lands in build-windows-cross/bin/)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+cd "$repo_root"
 
 what=${1:-build}
 SKRIVOLANT_QT_WINDOWS=$(bash scripts/windows-qt.sh | tail -n 1)

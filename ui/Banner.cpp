@@ -3,6 +3,7 @@
 #include "composition/BannerCode.h"
 #include "composition/ButtonTarget.h"
 #include "composition/CharacterNames.h"
+#include "composition/ColourRun.h"
 #include "composition/StyleTables.h"
 #include "composition/TextChange.h"
 #include "ui/Artwork.h"
@@ -12,6 +13,7 @@
 #include "ui/Fonts.h"
 #include "ui/FormatMapping.h"
 #include "ui/Keys.h"
+#include "ui/PreviewMarks.h"
 #include "ui/RichTextField.h"
 #include "ui/Unit2.h"
 
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -29,6 +32,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <string>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using composition::FormattedChar;
@@ -217,6 +221,7 @@ void TForm1::setupControls()
     // From anywhere in the window, like every other shortcut; the help window's text is another window.
     BannercodeEinfuegen1->setShortcutContext(Qt::WindowShortcut);
     RichEdit1->addContextAction(BannercodeEinfuegen1);
+    setupColourRuns();
 
     Button1 = new QPushButton(u"Generiere Bannercode"_s, m_client);
     Button1->setObjectName(u"Button1"_s);
@@ -311,10 +316,14 @@ void TForm1::setupWiring()
     // itself after its change.
     connect(RichEdit1, &QTextEdit::textChanged, this, [this] {
         m_truncation.reset();
-        // A change the player makes to the preview leaves a typed code behind, as a generated one.
-        if (!m_previewFollowsCode)
-            m_codeFieldText = CodeFieldText::Generated;
         RichEdit1Change();
+        ui::markPreview(*RichEdit1);
+        // A change the player makes to the preview leaves a typed code behind, as a generated one. The preview's
+        // following the code field is the code's own change, whose source is known once the preview is whole.
+        if (!m_previewFollowsCode) {
+            m_codeFieldText = CodeFieldText::Generated;
+            followCodeSource();
+        }
     });
     connect(RichEdit1, &ui::RichTextField::truncated, this, [this](ui::Truncation why) {
         m_truncation = why;
@@ -370,6 +379,9 @@ void TForm1::RichEdit1Change()
     setPaletteColor(Label1, QPalette::WindowText, over ? kCounterOverLimit : kFieldBackground);
     QString tip =
         u"Nur die ersten %1 Zeichen der Vorschau kommen in den Bannercode."_s.arg(composition::kMaxBannerChars);
+    // What the preview's marks mean.
+    tip += u"\nDie Zeichen dahinter stehen in der Vorschau auf dunklerem Grund."_s;
+    tip += u"\n~ vor k, r, g, b, B, U oder I liest Meridian als Farb- oder Stilcode."_s;
     if (m_truncation == ui::Truncation::FieldFull)
         tip += u"\nDie Vorschau fasst höchstens %1 Zeichen; der Rest wurde nicht übernommen."_s.arg(
             QLocale(QLocale::German).toString(RichEdit1->maxLength()));
@@ -380,10 +392,11 @@ void TForm1::RichEdit1Change()
 
 void TForm1::Button1Click()
 {
-    const composition::BannerCode code =
-        composition::generateBannerCode(RichEdit1->formattedChars(0, int(composition::kMaxBannerChars)));
-    RichEdit2->setGeneratedCode(code.code);
+    std::vector<FormattedChar> source = RichEdit1->formattedChars(0, int(composition::kMaxBannerChars));
+    RichEdit2->setGeneratedCode(composition::generateBannerCode(source).code);
     m_codeFieldText = CodeFieldText::Generated;
+    m_codeSource = std::move(source);
+    followCodeSource();
 }
 
 // Every change the player makes to the code shows at once in the preview, decoded as "Bannercode einfügen" does.
@@ -404,6 +417,21 @@ void TForm1::RichEdit2Change()
     RichEdit1->setCaret(RichEdit1->length());
     InsertPos = RichEdit1->length();
     m_codeFieldText = CodeFieldText::Typed;
+    // The preview shows the typed code now, so the code is up to date; it stands for what the preview holds until
+    // the player changes the preview otherwise, as a generated code does.
+    m_codeSource = RichEdit1->formattedChars(0, int(composition::kMaxBannerChars));
+    followCodeSource();
+}
+
+void TForm1::followCodeSource()
+{
+    // An empty code field holds no code that could be out of date.
+    const bool outOfDate = m_codeSource && RichEdit2->length() > 0 &&
+                           RichEdit1->formattedChars(0, int(composition::kMaxBannerChars)) != *m_codeSource;
+    if (outOfDate == m_codeOutOfDate)
+        return;
+    m_codeOutOfDate = outOfDate;
+    RichEdit2->setOutOfDate(outOfDate);
 }
 
 void TForm1::Button2Click()
@@ -413,7 +441,7 @@ void TForm1::Button2Click()
     RichEdit2->copy();
     RichEdit2->setCaret(0);
     // Copying shows nothing by itself, and the player's next step is in the game, where a missing code shows late.
-    Label2->setText(hasCode ? u"kopiert"_s : u"noch kein Code"_s);
+    Label2->setText(!hasCode ? u"noch kein Code"_s : m_codeOutOfDate ? u"kopiert (veraltet)"_s : u"kopiert"_s);
     Label2->show();
     m_copyNoteTimer->start();
 }
@@ -496,4 +524,50 @@ void TForm1::BannercodeEinfuegen1Click()
     if (!decoded.empty())
         RichEdit1->insertFormatted(decoded);
     InsertPos = RichEdit1->selectionStart();
+}
+
+void TForm1::setupColourRuns()
+{
+    Farbfolge1 = new QMenu(u"Farbfolge"_s, RichEdit1);
+    Farbfolge1->setObjectName(u"Farbfolge1"_s);
+    const struct
+    {
+        QString objectName;
+        QString caption;
+        std::span<const TColor> sequence;
+    } runs[] = {
+        {u"RotGruenBlau1"_s, u"Rot, Grün, Blau"_s, composition::kRedGreenBlue},
+        {u"RotBlau1"_s, u"Rot, Blau"_s, composition::kRedBlue},
+        {u"RotGruen1"_s, u"Rot, Grün"_s, composition::kRedGreen},
+        {u"GruenBlau1"_s, u"Grün, Blau"_s, composition::kGreenBlue},
+        {u"SchwarzRot1"_s, u"Schwarz, Rot"_s, composition::kBlackRed},
+        {u"SchwarzBlau1"_s, u"Schwarz, Blau"_s, composition::kBlackBlue},
+    };
+    for (const auto &run : runs) {
+        QAction *action = Farbfolge1->addAction(run.caption);
+        action->setObjectName(run.objectName);
+        connect(action, &QAction::triggered, this, [this, sequence = run.sequence] { Farbfolge1Click(sequence); });
+    }
+    RotGruenBlau1 = Farbfolge1->actions().front();
+    RotGruenBlau1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_5));
+    // From anywhere in the window, like the colour buttons' shortcuts.
+    RotGruenBlau1->setShortcutContext(Qt::WindowShortcut);
+    addAction(RotGruenBlau1);
+    Farbfolge1->addSeparator();
+    Wortweise1 = Farbfolge1->addAction(u"Wortweise"_s);
+    Wortweise1->setObjectName(u"Wortweise1"_s);
+    Wortweise1->setCheckable(true);
+    RichEdit1->addContextAction(Farbfolge1->menuAction());
+}
+
+void TForm1::Farbfolge1Click(std::span<const TColor> sequence)
+{
+    // The selection stays, so the player can try the next sequence on it at once; without one the run takes the
+    // whole preview, the characters the code leaves out included.
+    const bool selected = RichEdit1->selectionLength() > 0;
+    const int from = selected ? RichEdit1->selectionStart() : 0;
+    const int count = selected ? RichEdit1->selectionLength() : RichEdit1->length();
+    const composition::RunStep step =
+        Wortweise1->isChecked() ? composition::RunStep::PerWord : composition::RunStep::PerCharacter;
+    RichEdit1->setColors(from, composition::colourRun(RichEdit1->formattedChars(from, count), sequence, step));
 }

@@ -11,9 +11,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 
 class QAction;
 class QLabel;
+class QMenu;
 class QMenuBar;
 class QPushButton;
 class QTimer;
@@ -73,6 +76,13 @@ public:
     QMenuBar *MainMenu1;
     QAction *Hilfe1;
     QAction *BannercodeEinfuegen1;
+    // The preview's submenu of colour runs; its first entry, "Rot, Grün, Blau", has a shortcut of its own.
+    QMenu *Farbfolge1;
+    QAction *RotGruenBlau1;
+    QAction *Wortweise1;
+
+    // Colours the selection, or without one the whole preview, with the colours of the sequence in turn.
+    void Farbfolge1Click(std::span<const composition::TColor> sequence);
 
 public slots:
     void FormCreate();
@@ -109,6 +119,9 @@ private:
     void pickPaletteCharacter(int at);
     void setupCharacterNames();
     QString paletteCharacterText(int at) const;
+    void setupColourRuns();
+    // Greys the code while the preview's characters it stands for have changed since.
+    void followCodeSource();
 
     QWidget *m_client;
     QObject *m_enterClicks;
@@ -120,4 +133,8 @@ private:
     QTimer *m_copyNoteTimer;
     CodeFieldText m_codeFieldText = CodeFieldText::Generated;
     bool m_previewFollowsCode = false;
+    // The preview's characters that reach a code as the code in the code field stands for them: those it was made
+    // from, or those a typed code decoded into; none before the first code.
+    std::optional<std::vector<composition::FormattedChar>> m_codeSource;
+    bool m_codeOutOfDate = false;
 };

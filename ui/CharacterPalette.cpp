@@ -185,8 +185,8 @@ int CharacterPalette::characterAt(QPoint viewportPos) const
             // Qt finds the character under the point, or the nearest one where the point lies beside the line.
             const qreal x = point.x() - origin.x();
             const int k = line.xToCursor(x, QTextLine::CursorOnCharacter);
-            const bool inBox = k < line.textStart() + line.textLength() && x >= line.cursorToX(k) &&
-                               x < line.cursorToX(k + 1);
+            const bool inBox =
+                k < line.textStart() + line.textLength() && x >= line.cursorToX(k) && x < line.cursorToX(k + 1);
             return inBox ? block.position() + k : -1;
         }
     }

@@ -2,7 +2,7 @@
 
 #include "composition/BannerCode.h"
 #include "composition/BannerColour.h"
-#include "composition/HtmlBound.h"
+#include "composition/HtmlReader.h"
 #include "composition/PlainText.h"
 #include "composition/RtfReader.h"
 #include "composition/RtfWriter.h"
@@ -11,12 +11,8 @@
 
 #include <QMimeData>
 #include <QRegularExpression>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextFragment>
-#include <QTextTable>
-#include <algorithm>
+#include <QStringDecoder>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using composition::FormattedChar;
@@ -25,34 +21,6 @@ using composition::RichText;
 namespace ui {
 
 namespace {
-
-// A document that never loads a resource. Qt's own QTextDocument::loadResource opens local files named by
-// <img src>, <link href> or a style sheet import; for pasted content that must not happen.
-class UntrustedDocument final : public QTextDocument
-{
-public:
-    using QTextDocument::QTextDocument;
-
-protected:
-    QVariant loadResource(int, const QUrl &) override { return {}; }
-};
-
-// Qt's importer ignores <strike>, which word processors write for strike-out, but honours <s>. Links lose their
-// implied blue and underline: only what the content sets itself counts.
-QString prepareHtml(QString html)
-{
-    static const QRegularExpression strike(u"<(/?)strike\\b"_s, QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression anchorOpen(u"<a\\b[^>]*>"_s, QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression anchorClose(u"</a\\s*>"_s, QRegularExpression::CaseInsensitiveOption);
-    // Windows' "HTML Format" marks what was copied with fragment comments, and programs (Wine among them) wrap the
-    // fragment in line breaks of their own; Qt takes the whole document, and would read those as a space.
-    static const QRegularExpression fragmentPadding(u"\\s*(<!--(Start|End)Fragment-->)\\s*"_s);
-    html.replace(fragmentPadding, u"\\1"_s);
-    html.replace(strike, u"<\\1s"_s);
-    html.replace(anchorOpen, u"<span>"_s);
-    html.replace(anchorClose, u"</span>"_s);
-    return html;
-}
 
 // The preview shows only what the code carries: a character without a colour of its own takes its default, black,
 // and every other colour the banner colour a player would take it for.
@@ -75,65 +43,45 @@ Pasted taken(RichText text, bool htmlBounded = false)
     return pasted;
 }
 
-// Whether the block is a table cell; false for an invalid block.
-bool inTable(const QTextBlock &block) { return block.isValid() && QTextCursor(block).currentTable(); }
+// A MIME type without its parameters, in lower case: "text/plain;charset=utf-8" is text/plain.
+QString baseType(const QString &format) { return format.section(u';', 0, 0).trimmed().toLower(); }
 
-RichText importHtml(const QString &html, std::size_t maxChars)
+// The text of a text format: Qt's own reading for the bare names, the charset parameter's for the others (UTF-8
+// where it names none, or one Qt does not know).
+QString textOf(const QMimeData &data, const QString &format)
 {
-    UntrustedDocument document;
-    document.setHtml(prepareHtml(html));
-
-    composition::RichTextBuilder text(maxChars);
-    bool seenText = false;
-    for (QTextBlock block = document.begin(); block.isValid() && !text.truncated(); block = block.next()) {
-        std::vector<FormattedChar> line;
-        for (auto it = block.begin(); !it.atEnd() && line.size() <= maxChars; ++it) {
-            const QTextFragment fragment = it.fragment();
-            const QTextCharFormat format = fragment.charFormat();
-            if (!format.isImageFormat())
-                appendLaidOutText(line, fragment.text(), toTColor(format), toStyles(format));
-        }
-        // A paragraph of plain spaces is empty to HTML, which collapses them; no-break spaces are text.
-        const bool blank = std::all_of(line.begin(), line.end(), [](const FormattedChar &c) {
-            return c.ch == ' ' || c.ch == composition::kLineBreak;
-        });
-        const bool cell = inTable(block);
-        // Qt puts an empty block before and after every table, neither of which is a line, and nor is an empty
-        // cell. Blank lines before the first text are none either, as blank lines at the end are none.
-        if (blank && (cell || inTable(block.previous()) || inTable(block.next()) || !seenText))
-            continue;
-        if (seenText)
-            text.breakParagraph();
-        seenText = seenText || !blank;
-        // Qt's importer keeps the source's indentation around a table cell's text, which HTML does not show.
-        if (cell) {
-            while (!line.empty() && line.back().ch == ' ')
-                line.pop_back();
-            const auto shown =
-                std::find_if(line.begin(), line.end(), [](const FormattedChar &c) { return c.ch != ' '; });
-            line.erase(line.begin(), shown);
-        }
-        // A blank line waits, as a paragraph break does, until more text follows.
-        for (const FormattedChar &c : line) {
-            if (blank)
-                text.appendWaiting(c);
-            else if (!text.append(c))
-                break;
-        }
-    }
-    return text.take();
+    if (format == mime::kHtml)
+        return data.html();
+    if (format == mime::kPlainText)
+        return data.text();
+    static const QRegularExpression charset(u";\\s*charset\\s*=\\s*\"?([^\";]+)"_s,
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = charset.match(format);
+    QStringDecoder decoder(match.hasMatch() ? match.captured(1).trimmed().toLatin1().constData() : "utf-8");
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringDecoder::Utf8);
+    return decoder(data.data(format));
 }
 
-// HTML through Qt's own importer with every resource load refused, and only as much of it as can matter: the
-// importer's work grows faster than its input, with elements that yield no text as much as with text.
+// The first offered format whose base type is the one asked for: the bare name if it is there.
+QString offered(const QMimeData &data, QLatin1StringView type)
+{
+    if (data.hasFormat(type))
+        return type;
+    for (const QString &format : data.formats())
+        if (baseType(format) == type)
+            return format;
+    return {};
+}
+
+// Our own reader, not the toolkit's importer: its work follows the size of the paste whatever its shape, and it has
+// no way to load anything a page names.
 Pasted readHtml(const QString &html, std::size_t maxChars)
 {
     const QStringView view(html);
-    const composition::BoundedHtml bounded =
-        composition::boundHtml(std::u16string_view(view.utf16(), std::size_t(view.size())), maxChars);
-    return taken(
-        asBannerColours(importHtml(QString::fromUtf16(bounded.html.data(), qsizetype(bounded.html.size())), maxChars)),
-        bounded.truncated);
+    composition::HtmlText read = composition::readHtml(
+        std::u16string_view(reinterpret_cast<const char16_t *>(view.utf16()), std::size_t(view.size())), maxChars);
+    return taken(asBannerColours(std::move(read.text)), read.bounded);
 }
 
 } // namespace
@@ -141,14 +89,17 @@ Pasted readHtml(const QString &html, std::size_t maxChars)
 QStringList pastedFormats(const QMimeData &data)
 {
     QStringList formats;
-    for (const QLatin1StringView format : {mime::kRtf, mime::kRichText, mime::kApplicationRtf, mime::kWindowsRtf}) {
-        if (data.hasFormat(format))
-            formats << format;
+    for (const QLatin1StringView format : {mime::kRtf, mime::kRichText, mime::kApplicationRtf}) {
+        if (const QString name = offered(data, format); !name.isEmpty())
+            formats << name;
     }
-    if (data.hasHtml())
-        formats << mime::kHtml;
-    if (data.hasText())
-        formats << mime::kPlainText;
+    // Windows' registered name is one whole MIME type with its own parameter.
+    if (data.hasFormat(mime::kWindowsRtf))
+        formats << mime::kWindowsRtf;
+    for (const QLatin1StringView format : {mime::kHtml, mime::kPlainText}) {
+        if (const QString name = offered(data, format); !name.isEmpty())
+            formats << name;
+    }
     return formats;
 }
 
@@ -157,11 +108,12 @@ bool canPaste(const QMimeData &data) { return !pastedFormats(data).isEmpty(); }
 Pasted readPasted(const QMimeData &data, std::size_t maxChars)
 {
     for (const QString &format : pastedFormats(data)) {
-        if (format == mime::kHtml)
-            return readHtml(data.html(), maxChars);
-        if (format == mime::kPlainText) {
+        const QString type = baseType(format);
+        if (type == mime::kHtml)
+            return readHtml(textOf(data, format), maxChars);
+        if (type == mime::kPlainText) {
             composition::RichTextBuilder text(maxChars);
-            appendPlainText(text, data.text(), composition::kBlack);
+            appendPlainText(text, textOf(data, format), composition::kBlack);
             return taken(text.take());
         }
         // Anything may come under a rich-text name; what does not look like RTF leaves the next form to be read.
@@ -179,8 +131,9 @@ std::vector<FormattedChar> readBannerCode(const QMimeData &data)
     // stalling the window.
     constexpr qsizetype kMaxCodeUnits = qsizetype(composition::kMaxPreviewChars) * 64;
     // The code's own text goes by the plain-text rule first, so that the decoder sees only what a banner holds.
-    const std::vector<FormattedChar> text =
-        plainTextChars(QStringView(data.text()).left(kMaxCodeUnits), composition::kBlack);
+    const QString format = offered(data, mime::kPlainText);
+    const QString code = format.isEmpty() ? QString() : textOf(data, format);
+    const std::vector<FormattedChar> text = plainTextChars(QStringView(code).left(kMaxCodeUnits), composition::kBlack);
     return composition::decodeBannerCode(composition::plainText(text));
 }
 

@@ -3,6 +3,7 @@
 #include "composition/BannerCode.h"
 #include "composition/PlainText.h"
 #include "ui/FieldText.h"
+#include "ui/PreviewMarks.h"
 
 #include <QDropEvent>
 #include <QEvent>
@@ -87,11 +88,20 @@ std::string CodeField::fit(const QString &text)
     return taken.bytes;
 }
 
+void CodeField::setOutOfDate(bool outOfDate)
+{
+    m_outOfDate = outOfDate;
+    markCodeOutOfDate(*this, outOfDate);
+    showNote();
+}
+
 void CodeField::note(LeftOut why) { m_leftOut |= static_cast<unsigned char>(why); }
 
 void CodeField::showNote()
 {
     QString tip = u"Der Bannercode. Was hier getippt oder eingefügt wird, zeigt die Vorschau sofort."_s;
+    if (m_outOfDate)
+        tip += u"\nDie Vorschau hat sich seit diesem Code geändert; \"Generiere Bannercode\" macht ihn neu."_s;
     if (m_leftOut & static_cast<unsigned char>(LeftOut::OutsideCodePage))
         tip += u"\nZeichen, die es in Windows-1252 nicht gibt, und Steuerzeichen wurden weggelassen."_s;
     if (m_leftOut & static_cast<unsigned char>(LeftOut::Bound)) {

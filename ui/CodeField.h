@@ -18,7 +18,7 @@ namespace ui {
 // Holds a banner code as plain Windows-1252 text: typing, a paste and a drop take only plain text, leave out what the
 // code page lacks, and stop where the code would decode into more than the preview holds or the field would grow
 // past its own bound. Enter makes no line break: the game's chat line has one line. The field's tooltip says when
-// input was left out, until the code changes again.
+// input was left out, until the code changes again, and whether the preview has changed since the code.
 class CodeField final : public RichTextField
 {
     Q_OBJECT
@@ -35,6 +35,9 @@ public:
     // Writes a generated code. It is no edit of the player's, so it emits no codeEdited() and is no step of the
     // field's undo: Ctrl+Z there undoes only what the player did since.
     void setGeneratedCode(const std::string &bytes);
+    // Whether the preview has changed since this code: the code is then drawn grey, and its tooltip says so beside
+    // any note on input left out.
+    void setOutOfDate(bool outOfDate);
 
 signals:
     // The player changed the code: typing, deleting, a paste, a drop, a cut, undo or redo.
@@ -64,6 +67,7 @@ private:
 
     std::size_t m_maxDecodedChars = SIZE_MAX;
     unsigned char m_leftOut = 0;
+    bool m_outOfDate = false;
     // Set while the field makes a change of its own or takes the player's input, whose notes come after the change.
     bool m_changing = false;
 };

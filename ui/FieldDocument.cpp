@@ -129,6 +129,40 @@ std::vector<FormatRun> formatRuns(const QTextDocument &document, int from, int t
     return runs;
 }
 
+bool recolor(QTextDocument &document, int from, std::span<const composition::TColor> colors,
+             const QTextCharFormat &fieldFormat)
+{
+    const std::vector<FormattedChar> now = formattedChars(document, from, int(colors.size()), fieldFormat);
+    const auto changes = [&](std::size_t i) {
+        return now[i].ch != composition::kLineBreak && now[i].color != colors[i];
+    };
+    QTextCursor cursor(&document);
+    bool changed = false;
+    for (std::size_t i = 0; i < now.size();) {
+        if (!changes(i)) {
+            ++i;
+            continue;
+        }
+        // One change per stretch of one new colour.
+        std::size_t end = i + 1;
+        while (end < now.size() && colors[end] == colors[i] && changes(end))
+            ++end;
+        if (!changed)
+            cursor.beginEditBlock();
+        changed = true;
+        cursor.setPosition(from + int(i));
+        cursor.setPosition(from + int(end), QTextCursor::KeepAnchor);
+        // Merged, so that each character keeps its font and styles.
+        QTextCharFormat colour;
+        setColor(colour, colors[i]);
+        cursor.mergeCharFormat(colour);
+        i = end;
+    }
+    if (changed)
+        cursor.endEditBlock();
+    return changed;
+}
+
 void insertChars(QTextCursor &cursor, std::span<const FormattedChar> chars, const QTextCharFormat &fieldFormat)
 {
     cursor.beginEditBlock();

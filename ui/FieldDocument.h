@@ -51,8 +51,13 @@ struct FormatRun
     int end;
     QTextCharFormat format;
 };
-std::vector<FormatRun> formatRuns(const QTextDocument &document, int from, int to,
-                                  const QTextCharFormat &fieldFormat);
+std::vector<FormatRun> formatRuns(const QTextDocument &document, int from, int to, const QTextCharFormat &fieldFormat);
+
+// Gives the characters from `from` on one colour each, their fonts and styles kept, in one edit block, so that one
+// undo takes it back. Characters that have their colour already are left alone, and so is a line break, which reads
+// as the text before it; false when nothing changed, and then there is no undo step either.
+bool recolor(QTextDocument &document, int from, std::span<const composition::TColor> colors,
+             const QTextCharFormat &fieldFormat);
 
 // Replaces the cursor's selection with the characters, each run of one format in a single insertion, so that a
 // long paste costs a handful of document operations; the cursor ends just after them.

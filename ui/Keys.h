@@ -7,9 +7,6 @@
 namespace ui {
 
 // A key pressed alone: only the keypad's own modifier is allowed, so that the keypad's Enter counts as Enter.
-inline bool pressedAlone(const QKeyEvent &event)
-{
-    return (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
+inline bool pressedAlone(const QKeyEvent &event) { return (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier; }
 
 } // namespace ui

@@ -1,6 +1,9 @@
 #include "ui/RichTextField.h"
 
+#include "composition/Cp1252.h"
+#include "composition/PlainText.h"
 #include "composition/RichText.h"
+#include "composition/Unicode.h"
 #include "ui/FieldDocument.h"
 #include "ui/FieldText.h"
 #include "ui/FormatMapping.h"
@@ -54,6 +57,9 @@ void paintWithoutSelection(QTextEdit &field, const QRect &rect)
     context.palette = field.palette();
     context.clip = clip;
     context.cursorPosition = -1;
+    // What the field marks beside the formats stays in sight.
+    for (const QTextEdit::ExtraSelection &mark : field.extraSelections())
+        context.selections.append({mark.cursor, mark.format});
     field.document()->documentLayout()->draw(&painter, context);
 }
 
@@ -175,6 +181,11 @@ void RichTextField::mapSelectionStyles(const std::function<TFontStyles(TFontStyl
     changeFormat([&f](QTextCharFormat &format) { setStyles(format, f(toStyles(format))); });
 }
 
+bool RichTextField::setColors(int from, std::span<const TColor> colors)
+{
+    return recolor(*document(), from, colors, m_defaultFormat);
+}
+
 std::size_t RichTextField::room() const
 {
     if (m_maxLength < 0)
@@ -213,6 +224,24 @@ QString RichTextField::fitTyped(const QString &typed)
     return toFieldText(text.take().chars);
 }
 
+bool RichTextField::composeWithPrevious(const QString &typed)
+{
+    QTextCursor cursor = textCursor();
+    const int at = cursor.position();
+    if (typed.size() != 1 || cursor.hasSelection() || at == 0)
+        return false;
+    const char32_t composed = composition::composeCanonical(document()->characterAt(at - 1).unicode(), typed[0].unicode());
+    if (!composed)
+        return false;
+    cursor.setPosition(at - 1);
+    cursor.setPosition(at, QTextCursor::KeepAnchor);
+    const QTextCharFormat format = cursor.charFormat();
+    const unsigned char byte = composition::bannerByte(composed).value_or(composition::kReplacement);
+    cursor.insertText(QString(QChar(composition::toUnicode(byte))), format);
+    setTextCursor(cursor);
+    return true;
+}
+
 void RichTextField::keyPressEvent(QKeyEvent *event)
 {
     if (isReadOnly()) {
@@ -226,6 +255,10 @@ void RichTextField::keyPressEvent(QKeyEvent *event)
     const bool insertsText = !typed.isEmpty() && QChar::isPrint(typed.toUcs4().front()) && !shortcut;
     if (!isEnter && !insertsText) {
         QTextEdit::keyPressEvent(event);
+        return;
+    }
+    if (!isEnter && composeWithPrevious(typed)) {
+        event->accept();
         return;
     }
     prepareTypingFormat();

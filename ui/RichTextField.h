@@ -65,6 +65,9 @@ public:
     // format).
     void mapSelectionStyles(const std::function<composition::TFontStyles(composition::TFontStyles)> &f);
 
+    // Gives the characters from `from` on one colour each, by ui::recolor(): one undo step, or none if nothing changed.
+    bool setColors(int from, std::span<const composition::TColor> colors);
+
     // The characters [from, from + count) with their formats; stops early at the end of the text, so its cost
     // follows count, not the length of the field.
     std::vector<composition::FormattedChar> formattedChars(int from, int count) const;
@@ -121,6 +124,8 @@ private:
     QString fitTyped(const QString &typed);
     // Emits truncated(), or during a drop leaves it to the drop's end.
     void reportTruncation(Truncation why);
+    // A combining mark typed on its own joins the letter before the caret, as NFC joins it in every other way in.
+    bool composeWithPrevious(const QString &typed);
 
     QTextCharFormat m_defaultFormat;
     int m_maxLength = -1;

@@ -107,7 +107,13 @@ QString TForm2::helpText()
         u""_s,
         u"Lob, Fragen oder Ideen? Sprecht uns einfach im Spiel an!"_s,
     };
-    return kLines.join(u'\n');
+    // What the program can do beyond the notes above, after them and an empty line, so their layout stays.
+    static const QStringList kTips{
+        u""_s,
+        u"Tipp: \"Farbfolge\" im Kontextmenü der Vorschau färbt die Markierung (oder alles) in wechselnden Farben,"_s
+        u" Strg+5 in Rot, Grün, Blau."_s,
+    };
+    return (kLines + kTips).join(u'\n');
 }
 
 void TForm2::showEvent(QShowEvent *event)

@@ -144,6 +144,49 @@ TEST_F(RoundTrip, DecodeInvertsGenerate)
     EXPECT_GT(checked, 4000) << checked;
 }
 
+// The tildes the preview marks are exactly those that keep a banner from coming back as it was.
+TEST_F(RoundTrip, MarkedTildesAreWhatTheGameReadsAsCodes)
+{
+    int marked = 0;
+    for (int n = 0; n < 5000; ++n) {
+        const std::vector<FormattedChar> chars = randomBanner();
+        const std::vector<std::size_t> tildes = tildesReadAsCodes(chars);
+        const bool comesBack = decodeBannerCode(generateBannerCode(chars).code) == chars;
+        ASSERT_EQ(comesBack, tildes.empty()) << "code: " << generateBannerCode(chars).code;
+        marked += tildes.empty() ? 0 : 1;
+    }
+    EXPECT_GT(marked, 100) << marked;
+}
+
+TEST(TildesReadAsCodes, OnlyWhereTheCodeLetterFollowsDirectly)
+{
+    const std::string k58(58, 'a');
+    const struct
+    {
+        const char *what;
+        std::vector<FormattedChar> chars;
+        std::vector<std::size_t> tildes;
+    } cases[] = {
+        {"every code letter", banner({{"~k~r~g~b~B~U~I"}}), {0, 2, 4, 6, 8, 10, 12}},
+        {"in a sentence", banner({{"Preis ~b 5 Gold"}}), {6}},
+        {"other letters", banner({{"~x~R~K~u~ ~~"}}), {}},
+        {"tilde at the end", banner({{"ab~"}}), {}},
+        {"second of two tildes", banner({{"~~b"}}), {1}},
+        {"after a line break", banner({{"a\n~B"}}), {2}},
+        {"colour code between", banner({{"~"}, {"b", kRed}}), {}},
+        {"style code between", banner({{"~"}, {"U", kBlack, B}}), {}},
+        {"same colour and style", banner({{"x", kRed}, {"~g", kRed, I}}), {1}},
+        {"colour without a code between", banner({{"~", kRed}, {"k", rgb(255, 0, 0)}}), {0}},
+        {"pair inside the first 60", banner({{k58 + "~b"}}), {58}},
+        {"letter past the 60th", banner({{k58 + "a~b"}}), {}},
+        {"pair past the 60th", banner({{k58 + "aa~b"}}), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tildesReadAsCodes(c.chars), c.tildes);
+    }
+}
+
 // Codes as a player types or pastes them: mostly tildes, code letters and line breaks, where counting can go wrong.
 std::string randomCode(std::mt19937 &rng, int maxLength)
 {

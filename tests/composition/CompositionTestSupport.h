@@ -6,6 +6,8 @@
 
 #include <initializer_list>
 #include <ostream>
+#include <span>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,6 +68,21 @@ inline void describeFormat(std::ostream &out, const FormattedChar &first)
          {std::pair{fsBold, 'B'}, {fsItalic, 'I'}, {fsUnderline, 'U'}, {fsStrikeOut, 'S'}})
         if (first.styles.has(style))
             out << ' ' << letter;
+}
+
+// Runs of equal formatting in a readable form, so that a failure shows where text or formatting went wrong.
+inline std::string describe(std::span<const FormattedChar> chars)
+{
+    std::ostringstream out;
+    for (std::size_t i = 0; i < chars.size();) {
+        const FormattedChar &first = chars[i];
+        std::string bytes;
+        for (; i < chars.size() && chars[i].color == first.color && chars[i].styles == first.styles; ++i)
+            bytes += char(chars[i].ch);
+        describeFormat(out, first);
+        out << "]\"" << utf8FromCp1252(bytes) << '"';
+    }
+    return out.str();
 }
 
 } // namespace composition::testsupport

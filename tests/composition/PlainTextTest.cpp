@@ -85,6 +85,10 @@ TEST(PlainText, CharactersOfPlainText)
         {"outside Windows-1252", U"\u0142\u20AC\U0001F600", 10, "?\x80?"},
         {"stops at the limit", U"abc\r\ndef", 4, "abc\n"},
         {"a CR LF at the limit is one character", U"ab\r\n", 3, "ab\n"},
+        // Decomposed text, as some systems and web pages write it, is the letter Windows-1252 has.
+        {"decomposed letters compose", U"Mu\u0308ller A\u030A e\u0301\u0301 \u212B", 20, "M\xFCller \xC5 \xE9? \xC5"},
+        {"a mark with nothing to compose with", U"\u0308x\u0142\u0308\r\n\u0301", 20, "?x??\n?"},
+        {"a composed letter past the limit composes in place", U"abu\u0308", 3, "ab\xFC"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

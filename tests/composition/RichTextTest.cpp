@@ -50,7 +50,7 @@ TEST(RichTextBuilder, WritesBreaksAndBlankLinesOnlyBeforeMoreText)
         // The break would fit, the character after it would not: no break is left dangling at the end.
         {"what waits goes only with the next character", {{'c', a}, {'P'}, {'c', b}}, 2, {a}, true},
         {"more waits than ever fits", {{'P'}, {'P'}, {'P'}, {'c', b}}, 2, {}, true},
-        {"nothing is taken after the cut", {{'c', a}, {'c', b}, {'c', a}, {'P'}, {'c', a}}, 1, {a}, true},
+        {"nothing is taken once truncated", {{'c', a}, {'c', b}, {'c', a}, {'P'}, {'c', a}}, 1, {a}, true},
         {"no room", {{'c', a}}, 0, {}, true},
         {"no room, only breaks", {{'P'}, {'P'}}, 0, {}, false},
     };

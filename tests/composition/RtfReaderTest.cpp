@@ -17,21 +17,6 @@ using namespace std::string_literals;
 
 using namespace testsupport;
 
-// Runs of equal formatting in a readable form, so that a failure shows where text or formatting went wrong.
-std::string describe(const std::vector<FormattedChar> &chars)
-{
-    std::ostringstream out;
-    for (std::size_t i = 0; i < chars.size();) {
-        const FormattedChar &first = chars[i];
-        std::string bytes;
-        for (; i < chars.size() && chars[i].color == first.color && chars[i].styles == first.styles; ++i)
-            bytes += char(chars[i].ch);
-        describeFormat(out, first);
-        out << "]\"" << utf8FromCp1252(bytes) << '"';
-    }
-    return out.str();
-}
-
 std::string readFixture(const std::string &name)
 {
     std::ifstream in(std::string(SKRIVOLANT_FIXTURES) + "/" + name, std::ios::binary);
@@ -112,6 +97,9 @@ TEST(RtfReader, ReadsFormattingAndText)
         {"raw 8-bit bytes", "{\\rtf1 \xe4\x80}", {{"ä€"}}},
         {"uc1 default skips one fallback", R"({\rtf1 \u228\'e4x\u8364?y})", {{"äx€y"}}},
         {"uc0 has no fallback", R"({\rtf1\uc0\u228 x\u322 y})", {{"äx?y"}}},
+        // Decomposed text composes with the letter before it: "u" and a combining diaeresis are "ü".
+        {"decomposed letters compose", R"({\rtf1 Mu\u776?ller \u65\'41\u778?\u8491?})", {{"Müller ÅÅ"}}},
+        {"a mark composes only with a letter right before it", R"({\rtf1 u\par\u776?})", {{"u\n?"}}},
         {"uc2 skips hex bytes and control words", R"({\rtf1\uc2\u228\'3f\'3fx\u228\'3f\tab y})", {{"äxäy"}}},
         {"a brace ends the fallback", R"({\rtf1\uc2\u228{\b x}})", {{"ä"}, {"x", kAuto, B}}},
         {"uc belongs to the group", R"({\rtf1{\uc0}\u228?x})", {{"äx"}}},

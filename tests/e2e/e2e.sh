@@ -498,7 +498,60 @@ key ctrl+shift+v ctrl+Return
 # The decoded Q has no style of its own, so the code closes the open bold underline before it.
 copy_code "ctrl+shift+v on the focused C puts a banner code into the preview" "~gA~r~B~UBx~b~B~UQ"
 
-# --- 10: a code typed into the code field ------------------------------------------------------------------
+# --- 10: a colour run past the 60th, the edge and an out-of-date code -------------------------------------
+
+# The darkest channel of the code in the output field, 0 to 255: black text reaches 0, a grey one stays far above.
+code_darkest() {
+    import -window root "$work/code.png"
+    convert "$work/code.png" -crop "200x14+$((origin_x + 24))+$((origin_y + 190))" +repage -format "%[fx:int(255*minima)]" info:
+}
+code_black() { [ "$(code_darkest)" -lt 40 ]; }
+code_grey() { [ "$(code_darkest)" -gt 80 ]; }
+# Pixels of the darker ground behind the characters the code leaves out, RGB(150,120,85), in the preview.
+edge_pixels() {
+    import -window root "$work/edge.png"
+    convert "$work/edge.png" -crop "${preview_text[2]}x${preview_text[3]}+$((origin_x + preview_text[0]))+$((origin_y + preview_text[1]))" \
+        +repage txt:- | grep -ci '#967855' || true
+}
+shows_edge() { [ "$(edge_pixels)" -gt 50 ]; }
+no_edge() { [ "$(edge_pixels)" -eq 0 ]; }
+
+clear_preview
+# Narrow letters, so that all 65 stay on the one line the preview shows.
+xdotool type --delay 20 "$(printf 'i%.0s' {1..65})"
+wait_for shows_edge || not_ok "the characters past the 60th lie on a darker ground" "no pixel of RGB(150,120,85)"
+key ctrl+a ctrl+5
+rainbow=$(printf '~ri~gi~bi%.0s' {1..20})
+generate_and_copy
+check_code "65 characters, ctrl+a and ctrl+5 give red, green, blue in turn; 60 reach the code" "$rainbow"
+if wait_for code_black; then ok "the new code is black"; else not_ok "the new code is black" "darkest $(code_darkest)"; fi
+# Typing before the first character changes the first 60: the code is out of date, yet C copies it as it is.
+click "${preview_xy[@]}"
+key Home
+xdotool type --delay 20 "x"
+if wait_for code_grey; then
+    ok "a change in the first 60 turns the code grey"
+else
+    not_ok "a change in the first 60 turns the code grey" "darkest $(code_darkest)"
+fi
+own_text clipboard "marker-before-copy"
+click "${copy_xy[@]}"
+check_code "C still copies the out-of-date code" "$rainbow"
+key ctrl+z
+if wait_for code_black; then
+    ok "taking the change back makes the code black again"
+else
+    not_ok "taking the change back makes the code black again" "darkest $(code_darkest)"
+fi
+click "${preview_xy[@]}"
+key End BackSpace BackSpace BackSpace BackSpace BackSpace
+if wait_for no_edge; then
+    ok "deleting back to 60 characters takes the darker ground away"
+else
+    not_ok "deleting back to 60 characters takes the darker ground away" "$(edge_pixels) pixels of RGB(150,120,85)"
+fi
+
+# --- 11: a code typed into the code field ------------------------------------------------------------------
 
 clear_preview
 click "${code_xy[@]}"
@@ -506,9 +559,25 @@ key ctrl+a BackSpace
 xdotool type --delay 50 "~r~rA~k"
 wait_for shows_ink red || not_ok "a code typed into the code field shows its red A in the preview" \
     "no red in the preview"
+# The preview follows a typed code, so the code is not out of date; a change in the preview makes it so.
+if wait_for code_black; then ok "a typed code is black"; else not_ok "a typed code is black" "darkest $(code_darkest)"; fi
 own_text clipboard "marker-before-copy"
 click "${copy_xy[@]}"
 check_code "C copies the code as typed" "~r~rA~k"
+click "${preview_xy[@]}"
+key End
+xdotool type --delay 20 "x"
+if wait_for code_grey; then
+    ok "a change in the preview turns the typed code grey"
+else
+    not_ok "a change in the preview turns the typed code grey" "darkest $(code_darkest)"
+fi
+key ctrl+z
+if wait_for code_black; then
+    ok "taking the change back shows the typed code black again"
+else
+    not_ok "taking the change back shows the typed code black again" "darkest $(code_darkest)"
+fi
 generate_and_copy
 check_code "typing ~r~rA~k into the code field, then generating and copying gives ~rA" "~rA"
 

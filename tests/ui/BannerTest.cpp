@@ -34,8 +34,6 @@ using composition::TColor;
 
 namespace {
 
-QString describe(const FormattedChar &c) { return testsupport::describe(Chars{c}); }
-
 QString escaped(QString text) { return text.replace(u"\r"_s, u"\\r"_s).replace(u"\n"_s, u"\\n"_s); }
 
 bool isClearlyRed(const QColor &c) { return c.red() >= 200 && c.green() <= 100 && c.blue() <= 100; }
@@ -396,28 +394,31 @@ void TestBanner::counter()
         QCOMPARE(colour, QColor(196, 160, 116));
 }
 
-// The tip always says which characters reach the code; it says that a paste was cut only while the preview is full.
+// The tip always says which characters reach the code and what the preview's marks mean; it says that a paste was
+// truncated only while the preview is full.
 void TestBanner::counterTooltip()
 {
     ui::RichTextField *preview = m_form->RichEdit1;
-    const QString limit = u"Nur die ersten 60 Zeichen der Vorschau kommen in den Bannercode."_s;
-    const QString cut = u"Die Vorschau fasst höchstens 10.000 Zeichen; der Rest wurde nicht übernommen."_s;
+    const QString limit = u"Nur die ersten 60 Zeichen der Vorschau kommen in den Bannercode.\n"
+                          u"Die Zeichen dahinter stehen in der Vorschau auf dunklerem Grund.\n"
+                          u"~ vor k, r, g, b, B, U oder I liest Meridian als Farb- oder Stilcode."_s;
+    const QString truncated = u"Die Vorschau fasst höchstens 10.000 Zeichen; der Rest wurde nicht übernommen."_s;
     QCOMPARE(m_form->Label1->toolTip(), limit);
-    // More than the code takes is no cut: nothing was left out.
+    // More than the code takes is not truncated: nothing was left out.
     type(preview, QString(61, u'x'));
     QCOMPARE(m_form->Label1->toolTip(), limit);
 
     paste(preview, plainMime(QString(int(composition::kMaxPreviewChars), u'y')));
     QCOMPARE(preview->length(), int(composition::kMaxPreviewChars));
-    QCOMPARE(m_form->Label1->toolTip(), limit + u'\n' + cut);
+    QCOMPARE(m_form->Label1->toolTip(), limit + u'\n' + truncated);
     // Back under its limit, the preview holds all that was put in since: the note goes.
     QTest::keyClick(preview, Qt::Key_Backspace);
     QCOMPARE(preview->length(), int(composition::kMaxPreviewChars) - 1);
     QCOMPARE(m_form->Label1->toolTip(), limit);
-    // A key the full preview refuses is a cut like any other.
+    // A key the full preview refuses is truncated input like any other.
     type(preview, u"zz"_s);
     QCOMPARE(preview->length(), int(composition::kMaxPreviewChars));
-    QCOMPARE(m_form->Label1->toolTip(), limit + u'\n' + cut);
+    QCOMPARE(m_form->Label1->toolTip(), limit + u'\n' + truncated);
 }
 
 void TestBanner::onlySixtyCharactersAreCoded()
@@ -530,14 +531,14 @@ void TestBanner::readingRules()
     const Chars chars{fc('a', composition::kRed), fc('b', composition::kBlue, B),
                       fc(char(composition::kLineBreak), composition::kBlue, B), fc('c', composition::kBlack, U)};
     QCOMPARE(field->insertFormatted(chars), 4);
-    QCOMPARE(describe(previewChars()), describe(chars));
+    QCOMPARE(previewChars(), chars);
 
     QTextCursor cursor = field->textCursor();
     cursor.setPosition(anchor);
     cursor.setPosition(position, QTextCursor::KeepAnchor);
     field->setTextCursor(cursor);
-    QCOMPARE(describe(fc('?', selectionFormat(field).color, selectionFormat(field).styles.bits)),
-             describe(fc('?', colour, styles)));
+    QCOMPARE((Chars{fc('?', selectionFormat(field).color, selectionFormat(field).styles.bits)}),
+             (Chars{fc('?', colour, styles)}));
 }
 
 void TestBanner::emptyFieldReadsExplicitBlack()
@@ -549,7 +550,7 @@ void TestBanner::emptyFieldReadsExplicitBlack()
     }
     // What is typed into a fresh preview carries the explicit black, so that the code starts with ~k.
     QTest::keyClicks(m_form->RichEdit1, u"x"_s);
-    QCOMPARE(describe(previewChars()), describe(fc('x', composition::kBlack)));
+    QCOMPARE(previewChars(), (Chars{fc('x', composition::kBlack)}));
 }
 
 void TestBanner::typingTakesFormatOfPreviousCharacter_data()
@@ -573,7 +574,7 @@ void TestBanner::typingTakesFormatOfPreviousCharacter()
     m_form->RichEdit1->setCaret(caret);
     QTest::keyClicks(m_form->RichEdit1, u"x"_s);
     chars.insert(chars.begin() + caret, typed);
-    QCOMPARE(describe(previewChars()), describe(chars));
+    QCOMPARE(previewChars(), chars);
 }
 
 void TestBanner::typingIntoEmptiedFieldIsBlack_data()
@@ -598,7 +599,7 @@ void TestBanner::typingIntoEmptiedFieldIsBlack()
     QCOMPARE(field->length(), 0);
     QCOMPARE(selectionFormat(field).color, composition::kBlack);
     QTest::keyClicks(field, u"x"_s);
-    QCOMPARE(describe(previewChars()), describe(fc('x', composition::kBlack)));
+    QCOMPARE(previewChars(), (Chars{fc('x', composition::kBlack)}));
     generate();
     QCOMPARE(code(), u"~kx"_s);
 }
@@ -630,7 +631,7 @@ void TestBanner::generationLeavesPreviewAlone()
 
     generate();
     QCOMPARE(code(), u"~ra~b~Bb\r\n~g~B~U~Ic~k~B~Ud"_s);
-    QCOMPARE(describe(previewChars()), describe(chars));
+    QCOMPARE(previewChars(), chars);
     QCOMPARE(field->textCursor().anchor(), anchor);
     QCOMPARE(field->textCursor().position(), position);
 }
@@ -688,7 +689,7 @@ void TestBanner::previewLengthLimit_data()
     QTest::newRow("key at the limit") << max << false << u"y"_s << false << u"xx"_s;
     QTest::newRow("Enter at the limit") << max << false << u"\n"_s << false << u"xx"_s;
     QTest::newRow("input method at the limit") << max << false << u"yz"_s << true << u"xx"_s;
-    QTest::newRow("input method cut to fit") << max - 1 << false << u"yz"_s << true << u"xy"_s;
+    QTest::newRow("input method truncated to fit") << max - 1 << false << u"yz"_s << true << u"xy"_s;
     QTest::newRow("key replaces a selection at the limit") << max << true << u"y"_s << false << u"xy"_s;
 }
 

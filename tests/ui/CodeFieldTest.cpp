@@ -9,31 +9,17 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDropEvent>
+#include <QColor>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
-#include <memory>
 #include <string>
 
 using namespace Qt::StringLiterals;
 using namespace testsupport;
 
 namespace {
-
-// The events of another program's drag that ends in the middle of the field.
-void dropInto(QTextEdit *field, QMimeData *mime)
-{
-    const std::unique_ptr<QMimeData> owned(mime);
-    const QPoint at = field->viewport()->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field->viewport(), &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field->viewport(), &move);
-    QDropEvent event(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field->viewport(), &event);
-}
 
 // Plain text and, beside it, rich text that says something else, as a word processor offers a copied code.
 QMimeData *richAndPlain(const QString &plain)
@@ -66,15 +52,14 @@ private slots:
     void boundedByWhatThePreviewHolds();
     void undoInTheFieldAndElsewhere();
     void typedCodeLeadsUntilThePreviewChanges();
+    void outOfDateOnlyOnceThePreviewChanges_data();
+    void outOfDateOnlyOnceThePreviewChanges();
 
 private:
     ui::CodeField *field() const { return m_form->RichEdit2; }
     QString fieldText() const { return fromBytes(text1252(m_form->RichEdit2)); }
-    QString preview() const { return describe(allChars(m_form->RichEdit1), Controls::Escaped); }
-    static QString decoded(const std::string &code)
-    {
-        return describe(composition::decodeBannerCode(code), Controls::Escaped);
-    }
+    Chars preview() const { return allChars(m_form->RichEdit1); }
+    static Chars decoded(const std::string &code) { return composition::decodeBannerCode(code); }
     void focusField()
     {
         field()->setFocus();
@@ -117,7 +102,7 @@ void TestCodeField::typingShowsInThePreviewAtOnce()
         QCOMPARE(preview(), decoded(typed.left(n).toStdString()));
         QCOMPARE(m_form->InsertPos, m_form->RichEdit1->length());
     }
-    QCOMPARE(preview(), describe(Chars{fc('A', composition::kRed)}));
+    QCOMPARE(preview(), (Chars{fc('A', composition::kRed)}));
     QCOMPARE(m_form->RichEdit1->selectionStart(), 1);
     // The code stays as typed, with the caret where the player left it.
     QCOMPARE(fieldText(), typed);
@@ -129,7 +114,7 @@ void TestCodeField::typingShowsInThePreviewAtOnce()
     QTest::keyClick(field(), Qt::Key_Backspace);
     QTest::keyClicks(field(), u"b"_s);
     QCOMPARE(fieldText(), u"~r~bA~k"_s);
-    QCOMPARE(preview(), describe(Chars{fc('A', composition::kBlue)}));
+    QCOMPARE(preview(), (Chars{fc('A', composition::kBlue)}));
 }
 
 void TestCodeField::generatingWritesTheCanonicalCode()
@@ -138,7 +123,7 @@ void TestCodeField::generatingWritesTheCanonicalCode()
     QTest::keyClicks(field(), u"~r~rA~k"_s);
     QTest::mouseClick(m_form->Button1, Qt::LeftButton);
     QCOMPARE(fieldText(), u"~rA"_s);
-    QCOMPARE(preview(), describe(Chars{fc('A', composition::kRed)}));
+    QCOMPARE(preview(), (Chars{fc('A', composition::kRed)}));
     // A generated code is no edit of the player's: the preview stays as it was, ~k and all.
     QTest::keyClicks(m_form->RichEdit1, u"b"_s);
     QTest::mouseClick(m_form->Button1, Qt::LeftButton);
@@ -194,7 +179,7 @@ void TestCodeField::everyCodeDecodes()
 
 void TestCodeField::pasteAndDropTakeOnlyPlainText_data()
 {
-    QTest::addColumn<bool>("drop");
+    QTest::addColumn<bool>("dropped");
     QTest::newRow("paste") << false;
     QTest::newRow("drop") << true;
 }
@@ -202,15 +187,15 @@ void TestCodeField::pasteAndDropTakeOnlyPlainText_data()
 void TestCodeField::pasteAndDropTakeOnlyPlainText()
 {
     start();
-    QFETCH(bool, drop);
-    const auto bring = [&](QMimeData *mime) { drop ? dropInto(field(), mime) : paste(field(), mime); };
+    QFETCH(bool, dropped);
+    const auto bring = [&](QMimeData *mime) { dropped ? drop(field(), mime) : paste(field(), mime); };
     bring(richAndPlain(u"~gX"_s));
     QCOMPARE(fieldText(), u"~gX"_s);
     for (const composition::FormattedChar &c : allChars(field())) {
         QCOMPARE(c.color, composition::kBlack);
         QVERIFY(c.styles.empty());
     }
-    QCOMPARE(preview(), describe(Chars{fc('X', composition::kGreen)}));
+    QCOMPARE(preview(), (Chars{fc('X', composition::kGreen)}));
     QCOMPARE(m_form->InsertPos, 1);
 
     // Rich text without plain text brings nothing.
@@ -218,7 +203,7 @@ void TestCodeField::pasteAndDropTakeOnlyPlainText()
     richOnly->setHtml(u"<b>~bY</b>"_s);
     bring(richOnly);
     QCOMPARE(fieldText(), u"~gX"_s);
-    QCOMPARE(preview(), describe(Chars{fc('X', composition::kGreen)}));
+    QCOMPARE(preview(), (Chars{fc('X', composition::kGreen)}));
 }
 
 void TestCodeField::leftOutCharactersAreNamedInTheTooltip_data()
@@ -241,9 +226,9 @@ void TestCodeField::leftOutCharactersAreNamedInTheTooltip()
     else if (how == u"paste")
         paste(field(), plainMime(outside));
     else
-        dropInto(field(), plainMime(outside));
+        drop(field(), plainMime(outside));
     QCOMPARE(fieldText(), u"~b\u20AC?"_s);
-    QCOMPARE(preview(), describe(Chars{fc('\x80', composition::kBlue), fc('?', composition::kBlue)}));
+    QCOMPARE(preview(), (Chars{fc('\x80', composition::kBlue), fc('?', composition::kBlue)}));
     QVERIFY2(field()->toolTip().contains(u"Windows-1252"_s), qPrintable(field()->toolTip()));
     // The note goes with the next change.
     QTest::keyClick(field(), Qt::Key_Backspace);
@@ -286,8 +271,8 @@ void TestCodeField::undoInTheFieldAndElsewhere()
     focusField();
     field()->setCaret(field()->length());
     QTest::keyClicks(field(), u"~rX"_s);
-    QCOMPARE(preview(), describe(Chars{fc('a', composition::kBlack), fc('l', composition::kBlack),
-                                       fc('t', composition::kBlack), fc('X', composition::kRed)}));
+    QCOMPARE(preview(), (Chars{fc('a', composition::kBlack), fc('l', composition::kBlack), fc('t', composition::kBlack),
+                               fc('X', composition::kRed)}));
 
     // Ctrl+Z in the code field undoes its own edit; the preview follows.
     QTest::keyClick(field(), Qt::Key_Z, Qt::ControlModifier);
@@ -321,7 +306,7 @@ void TestCodeField::typedCodeLeadsUntilThePreviewChanges()
     QVERIFY(!m_form->previewFollowsCode());
     // A change of the preview's own is the player's: from then on the code can be out of date again.
     QTest::mouseClick(m_form->BitBtn4, Qt::LeftButton);
-    QCOMPARE(preview(), describe(Chars{fc('A', composition::kBlue)}));
+    QCOMPARE(preview(), (Chars{fc('A', composition::kBlue)}));
     QCOMPARE(m_form->codeFieldText(), TForm1::CodeFieldText::Generated);
     QCOMPARE(fieldText(), u"~rA"_s);
     // Typing in the code again leads again.
@@ -330,6 +315,78 @@ void TestCodeField::typedCodeLeadsUntilThePreviewChanges()
     QCOMPARE(preview(), decoded("~rAB"));
     QTest::mouseClick(m_form->Button1, Qt::LeftButton);
     QCOMPARE(m_form->codeFieldText(), TForm1::CodeFieldText::Generated);
+}
+
+void TestCodeField::outOfDateOnlyOnceThePreviewChanges_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("outOfDate");
+    QTest::addColumn<bool>("leftOutNote");
+    QTest::newRow("a typed code") << u"code ~rA"_s << false << false;
+    QTest::newRow("a typed code, then a pick") << u"code ~rA, pick"_s << true << false;
+    QTest::newRow("a typed code, then typing in the preview") << u"code ~rA, type b"_s << true << false;
+    QTest::newRow("a typed code, then a colour") << u"code ~rA, BLAU"_s << true << false;
+    QTest::newRow("a change in the preview taken back") << u"code ~rA, type b, undo"_s << false << false;
+    QTest::newRow("typing in the code after a change in the preview")
+        << u"code ~rA, type b, code B"_s << false << false;
+    QTest::newRow("typing past the 60th after a typed code") << u"code 62, type b"_s << false << false;
+    QTest::newRow("typing in an out-of-date generated code") << u"generate, type b, code B"_s << false << false;
+    QTest::newRow("left-out characters, then a pick") << u"paste ~r\u0142A, pick"_s << true << true;
+}
+
+// The preview follows a typed code, so that code is up to date until the player changes the preview otherwise; from
+// then on it is out of date as a generated one is, and the next generation makes it current again.
+void TestCodeField::outOfDateOnlyOnceThePreviewChanges()
+{
+    QFETCH(QString, steps);
+    QFETCH(bool, outOfDate);
+    QFETCH(bool, leftOutNote);
+    start();
+    const QString outOfDateNote = u"\"Generiere Bannercode\" macht ihn neu"_s;
+    for (const QString &step : steps.split(u", "_s)) {
+        if (step.startsWith(u"code "_s)) {
+            focusField();
+            field()->setCaret(field()->length());
+            QTest::keyClicks(field(), step == u"code 62"_s ? u"~r"_s + QString(62, u'x') : step.mid(5));
+        } else if (step.startsWith(u"paste "_s)) {
+            field()->selectAll();
+            paste(field(), plainMime(step.mid(6)));
+        } else if (step == u"pick"_s) {
+            const int a = palettePosition(m_form->RichEdit3, 'A');
+            QTest::mouseClick(m_form->RichEdit3->viewport(), Qt::LeftButton, {}, pointIn(m_form->RichEdit3, a, 0.5));
+        } else if (step == u"type b"_s) {
+            m_form->RichEdit1->setCaret(m_form->RichEdit1->length());
+            QTest::keyClicks(m_form->RichEdit1, u"b"_s);
+        } else if (step == u"BLAU"_s) {
+            QTest::mouseClick(m_form->BitBtn4, Qt::LeftButton);
+        } else if (step == u"undo"_s) {
+            QTest::keyClick(m_form->RichEdit1, Qt::Key_Z, Qt::ControlModifier);
+        } else if (step == u"generate"_s) {
+            QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+        } else {
+            QFAIL(qPrintable(step));
+        }
+    }
+    const QString code = fieldText();
+    const QList<QTextEdit::ExtraSelection> marks = field()->extraSelections();
+    QCOMPARE(!marks.isEmpty(), outOfDate);
+    if (outOfDate)
+        QCOMPARE(marks.front().format.foreground().color(), QColor(112, 112, 112));
+    // One tooltip holds both notes: neither the out-of-date mark nor the note on left-out input drops the other.
+    const QString tip = field()->toolTip();
+    QVERIFY2(tip.contains(outOfDateNote) == outOfDate, qPrintable(tip));
+    QVERIFY2(tip.contains(u"Windows-1252"_s) == leftOutNote, qPrintable(tip));
+    QVERIFY2(tip.startsWith(u"Der Bannercode."_s), qPrintable(tip));
+    QTest::mouseClick(m_form->Button2, Qt::LeftButton);
+    QCOMPARE(m_form->Label2->text(), outOfDate ? u"kopiert (veraltet)"_s : u"kopiert"_s);
+    QCOMPARE(QGuiApplication::clipboard()->text(), code);
+
+    // The next generation makes it current again.
+    QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+    QVERIFY(field()->extraSelections().isEmpty());
+    QVERIFY2(!field()->toolTip().contains(outOfDateNote), qPrintable(field()->toolTip()));
+    QTest::mouseClick(m_form->Button2, Qt::LeftButton);
+    QCOMPARE(m_form->Label2->text(), u"kopiert"_s);
 }
 
 QTEST_MAIN(TestCodeField)

@@ -1,9 +1,9 @@
 #include "tests/ui/FormTestBase.h"
 
+#include "ui/Artwork.h"
 #include "ui/Banner.h"
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
-#include "ui/Artwork.h"
 
 #include <QApplication>
 #include <QClipboard>

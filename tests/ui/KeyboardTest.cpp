@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,11 @@ private:
     // Everything a key or a click could change, then which character the buttons act on: a click on SCHWARZ, so
     // each measurement begins with startBanner().
     QStringList bannerState();
+    // The check that a key does from wherever the focus is what its reference (a click, a menu entry) does: the same
+    // start thrice, once left alone, once for the reference and once for the key; the reference must change
+    // something, the key must leave the same everything, and the focus must stay where it was.
+    void verifySameEffect(QWidget *focus, const std::function<void()> &start, const char *reference,
+                          const std::function<void()> &byReference, const std::function<void()> &byKey);
 };
 
 std::vector<std::pair<int, std::string>> TestKeyboard::paletteLines() const
@@ -236,8 +242,8 @@ void TestKeyboard::chooseInsertsMarkedCharacter()
     QTest::keyClick(palette(), Qt::Key_Left);
     QTest::keyClick(palette(), Qt::Key(key), modifiers);
 
-    QCOMPARE(describe(allChars(preview)), describe({fc('x', composition::kRed, B), fc('A', composition::kBlack),
-                                                    fc('B', composition::kBlack), fc('y', composition::kRed, B)}));
+    QCOMPARE(allChars(preview), (Chars{fc('x', composition::kRed, B), fc('A', composition::kBlack),
+                                       fc('B', composition::kBlack), fc('y', composition::kRed, B)}));
     QCOMPARE(preview->selectionStart(), 3);
     QCOMPARE(preview->selectionLength(), 0);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"keep"_s);
@@ -245,8 +251,8 @@ void TestKeyboard::chooseInsertsMarkedCharacter()
     QCOMPARE(markedByte(), 'B');
     // The buttons then act on the character just inserted, and on no other.
     QTest::mouseClick(m_form->BitBtn4, Qt::LeftButton);
-    QCOMPARE(describe(allChars(preview)), describe({fc('x', composition::kRed, B), fc('A', composition::kBlack),
-                                                    fc('B', composition::kBlue), fc('y', composition::kRed, B)}));
+    QCOMPARE(allChars(preview), (Chars{fc('x', composition::kRed, B), fc('A', composition::kBlack),
+                                       fc('B', composition::kBlue), fc('y', composition::kRed, B)}));
 }
 
 void TestKeyboard::markShowsOnlyWithFocus()
@@ -277,7 +283,7 @@ void TestKeyboard::mousePickWhilePaletteHasFocus()
     focusPalette();
     const int a = positionOf('A');
     QTest::mouseClick(palette()->viewport(), Qt::LeftButton, {}, charBox(a).center());
-    QCOMPARE(describe(allChars(m_form->RichEdit1)), describe({fc('A', composition::kBlack)}));
+    QCOMPARE(allChars(m_form->RichEdit1), (Chars{fc('A', composition::kBlack)}));
     QCOMPARE(QApplication::focusWidget(), palette());
     QCOMPARE(markedByte(), 'A');
     QTest::mouseClick(m_form->BitBtn1, Qt::LeftButton);
@@ -285,8 +291,7 @@ void TestKeyboard::mousePickWhilePaletteHasFocus()
     QTest::keyClick(palette(), Qt::Key_Space);
     QTest::mouseClick(m_form->BitBtn4, Qt::LeftButton);
     // Each button acted on the character picked just before it.
-    QCOMPARE(describe(allChars(m_form->RichEdit1)),
-             describe({fc('A', composition::kRed), fc('B', composition::kBlue)}));
+    QCOMPARE(allChars(m_form->RichEdit1), (Chars{fc('A', composition::kRed), fc('B', composition::kBlue)}));
 }
 
 void TestKeyboard::shortcutDoesWhatItsButtonDoes_data()
@@ -363,7 +368,24 @@ QStringList TestKeyboard::bannerState()
     return seen << describe(allChars(preview));
 }
 
-// The same start twice, once clicked and once by shortcut: both must leave the same everything.
+void TestKeyboard::verifySameEffect(QWidget *focus, const std::function<void()> &start, const char *reference,
+                                    const std::function<void()> &byReference, const std::function<void()> &byKey)
+{
+    start();
+    const QStringList before = bannerState();
+    start();
+    byReference();
+    const QStringList expected = bannerState();
+    QVERIFY2(expected != before, qPrintable(u"%1 changed nothing, so the comparison would prove nothing"_s.arg(
+                                     QLatin1StringView(reference))));
+
+    start();
+    byKey();
+    QCOMPARE(bannerState(), expected);
+    QCOMPARE(QApplication::focusWidget(), focus);
+}
+
+// Once clicked and once by shortcut: both must leave the same everything.
 void TestKeyboard::shortcutDoesWhatItsButtonDoes()
 {
     QFETCH(QString, button);
@@ -375,17 +397,10 @@ void TestKeyboard::shortcutDoesWhatItsButtonDoes()
     auto *focusWidget = m_form->findChild<QWidget *>(focus);
     QVERIFY(target && focusWidget);
 
-    startBanner(focusWidget, selection);
-    const QStringList before = bannerState();
-    startBanner(focusWidget, selection);
-    QTest::mouseClick(target, Qt::LeftButton);
-    const QStringList clicked = bannerState();
-    QVERIFY2(clicked != before, "the click changed nothing, so the comparison would prove nothing");
-
-    startBanner(focusWidget, selection);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
-    QCOMPARE(bannerState(), clicked);
-    QCOMPARE(QApplication::focusWidget(), focusWidget);
+    verifySameEffect(
+        focusWidget, [&] { startBanner(focusWidget, selection); }, "the click",
+        [&] { QTest::mouseClick(target, Qt::LeftButton); },
+        [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers); });
 }
 
 namespace {
@@ -446,20 +461,9 @@ void TestKeyboard::undoAndRedoFromAnywhere()
         QTRY_COMPARE(QApplication::focusWidget(), focusWidget);
     };
 
-    start();
-    const QStringList before = bannerState();
-    start();
-    if (redo)
-        preview->redo();
-    else
-        preview->undo();
-    const QStringList edited = bannerState();
-    QVERIFY2(edited != before, "the edit changed nothing, so the comparison would prove nothing");
-
-    start();
-    QTest::keyClick(focusWidget, Qt::Key(key), modifiers);
-    QCOMPARE(bannerState(), edited);
-    QCOMPARE(QApplication::focusWidget(), focusWidget);
+    verifySameEffect(
+        focusWidget, start, "the edit", [&] { redo ? preview->redo() : preview->undo(); },
+        [&] { QTest::keyClick(focusWidget, Qt::Key(key), modifiers); });
 }
 
 void TestKeyboard::helpWindowKeepsItsOwnUndo()
@@ -508,17 +512,9 @@ void TestKeyboard::enterPressesTheFocusedButton()
     auto *target = m_form->findChild<QPushButton *>(button);
     QVERIFY(target);
 
-    startBanner(target, false);
-    const QStringList before = bannerState();
-    startBanner(target, false);
-    QTest::mouseClick(target, Qt::LeftButton);
-    const QStringList clicked = bannerState();
-    QVERIFY2(clicked != before, "the click changed nothing, so the comparison would prove nothing");
-
-    startBanner(target, false);
-    QTest::keyClick(target, Qt::Key(key), modifiers);
-    QCOMPARE(bannerState(), clicked);
-    QCOMPARE(QApplication::focusWidget(), target);
+    verifySameEffect(
+        target, [&] { startBanner(target, false); }, "the click", [&] { QTest::mouseClick(target, Qt::LeftButton); },
+        [&] { QTest::keyClick(target, Qt::Key(key), modifiers); });
 }
 
 void TestKeyboard::decodeFromAnywhere_data()
@@ -531,7 +527,8 @@ void TestKeyboard::decodeFromAnywhere_data()
                 << QString::fromUtf16(p.widget) << selection;
 }
 
-// "Bannercode einfügen" by its shortcut does what the menu entry does, wherever the focus is, and leaves it there.
+// "Bannercode einfügen" by its shortcut, Ctrl+Shift+V, decodes into the preview and does what the menu entry does,
+// wherever the focus is in the main window, and leaves the focus there.
 void TestKeyboard::decodeFromAnywhere()
 {
     QFETCH(QString, focus);
@@ -543,16 +540,18 @@ void TestKeyboard::decodeFromAnywhere()
         QGuiApplication::clipboard()->setText(u"~rQ~k~BZ"_s);
     };
 
-    start();
-    const QStringList before = bannerState();
-    start();
-    m_form->BannercodeEinfuegen1->trigger();
-    const QStringList decoded = bannerState();
-    QVERIFY2(decoded != before, "decoding changed nothing, so the comparison would prove nothing");
+    const auto byKey = [&] { QTest::keyClick(focusWidget, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier); };
+    verifySameEffect(
+        focusWidget, start, "decoding", [&] { m_form->BannercodeEinfuegen1->trigger(); }, byKey);
 
+    // What arrives is the code's characters, in place of the selection or at the caret.
     start();
-    QTest::keyClick(focusWidget, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(bannerState(), decoded);
+    byKey();
+    Chars expected =
+        selection ? runs({{u"a"_s, red, I}}) : runs({{u"a"_s, red, I}, {u"b"_s, blue, U}, {u"c"_s, green, I | U}});
+    const Chars decoded = runs({{u"Q"_s, red}, {u"Z"_s, black, B}});
+    expected.insert(expected.end(), decoded.begin(), decoded.end());
+    QCOMPARE(allChars(m_form->RichEdit1), expected);
     QCOMPARE(QApplication::focusWidget(), focusWidget);
 }
 

@@ -158,7 +158,7 @@ void TestPaletteButtons::pickInsertsPressedCharacter()
     QVERIFY2(box.width() >= 4, qPrintable(u"box %1 px wide"_s.arg(box.width())));
 
     pick(static_cast<unsigned char>(byte), fraction);
-    QCOMPARE(describe(previewChars()), describe({fc(char(byte), composition::kBlack)}));
+    QCOMPARE(previewChars(), (Chars{fc(char(byte), composition::kBlack)}));
     ui::RichTextField *preview = m_form->RichEdit1;
     QCOMPARE(preview->selectionStart(), 1);
     QCOMPARE(preview->selectionLength(), 0);
@@ -168,7 +168,7 @@ void TestPaletteButtons::pickInsertsPressedCharacter()
     QCOMPARE(inserted.charFormat().font().pixelSize(), 15);
     // The buttons act on the character just picked.
     click(u"BitBtn1"_s);
-    QCOMPARE(describe(previewChars()), describe({fc(char(byte), composition::kRed)}));
+    QCOMPARE(previewChars(), (Chars{fc(char(byte), composition::kRed)}));
 }
 
 void TestPaletteButtons::pickGoesToCaret_data()
@@ -202,14 +202,14 @@ void TestPaletteButtons::pickGoesToCaret()
 
     pick('A');
     QCOMPARE(preview->toPlainText(), text);
-    QCOMPARE(describe(preview->formattedChars(caret - 1, 1)), describe({fc('A', composition::kBlack)}));
+    QCOMPARE(preview->formattedChars(caret - 1, 1), (Chars{fc('A', composition::kBlack)}));
     QCOMPARE(preview->textCursor().position(), caret);
     QVERIFY(!preview->textCursor().hasSelection());
     // ROT colours the A just picked and nothing else.
     Chars expected = previewChars();
     expected[std::size_t(caret - 1)].color = composition::kRed;
     click(u"BitBtn1"_s);
-    QCOMPARE(describe(previewChars()), describe(expected));
+    QCOMPARE(previewChars(), expected);
 }
 
 void TestPaletteButtons::pressBesideCharactersInsertsNothing_data()
@@ -241,7 +241,7 @@ void TestPaletteButtons::pressBesideCharactersInsertsNothing()
     QCOMPARE(preview->selectionStart(), 1);
     // The press counted as no pick: the buttons still act on the b picked last.
     click(u"BitBtn1"_s);
-    QCOMPARE(describe(previewChars()), describe({fc('a', composition::kBlack), fc('b', composition::kRed)}));
+    QCOMPARE(previewChars(), (Chars{fc('a', composition::kBlack), fc('b', composition::kRed)}));
 }
 
 void TestPaletteButtons::pickKeepsClipboardAndFocus()
@@ -275,7 +275,7 @@ void TestPaletteButtons::doubleClickPicksTwice()
     QCOMPARE(m_form->RichEdit1->toPlainText(), u"QQ"_s);
     // The second Q is the character just picked.
     click(u"BitBtn1"_s);
-    QCOMPARE(describe(previewChars()), describe({fc('Q', composition::kBlack), fc('Q', composition::kRed)}));
+    QCOMPARE(previewChars(), (Chars{fc('Q', composition::kBlack), fc('Q', composition::kRed)}));
 }
 
 void TestPaletteButtons::pickAtPreviewLimitInsertsNothing()
@@ -290,8 +290,8 @@ void TestPaletteButtons::pickAtPreviewLimitInsertsNothing()
     QVERIFY(!preview->toPlainText().contains(u'B'));
     // A pick that did not fit is no pick: the buttons still act on the A.
     click(u"BitBtn1"_s);
-    QCOMPARE(describe(preview->formattedChars(9, 3)),
-             describe({fc('x', composition::kBlack), fc('A', composition::kRed), fc('x', composition::kBlack)}));
+    QCOMPARE(preview->formattedChars(9, 3),
+             (Chars{fc('x', composition::kBlack), fc('A', composition::kRed), fc('x', composition::kBlack)}));
 }
 
 void TestPaletteButtons::buttonActsOnPickedCharacter_data()
@@ -379,7 +379,7 @@ void TestPaletteButtons::buttonWithoutTargetChangesNothing()
     }
     // Nor does the caret's format change: what is typed next still follows the text before it.
     QTest::keyClicks(preview, u"z"_s);
-    QCOMPARE(describe(preview->formattedChars(caret, 1)), describe({fc('z', composition::kBlack)}));
+    QCOMPARE(preview->formattedChars(caret, 1), (Chars{fc('z', composition::kBlack)}));
 }
 
 void TestPaletteButtons::colourButtonOnSelection_data()
@@ -416,7 +416,7 @@ void TestPaletteButtons::colourButtonOnSelection()
 
     click(button);
     const Chars expected{start[0], fc('b', colour, I), fc('c', colour), start[3]};
-    QCOMPARE(describe(previewChars()), describe(expected));
+    QCOMPARE(previewChars(), expected);
     QCOMPARE(preview->textCursor().anchor(), anchor);
     QCOMPARE(preview->textCursor().position(), position);
 }
@@ -456,7 +456,7 @@ void TestPaletteButtons::styleButtonOnSelection()
                 bits |= bit;
         expected[std::size_t(i) + 1].styles = TFontStyles(bits);
     }
-    QCOMPARE(describe(previewChars()), describe(expected));
+    QCOMPARE(previewChars(), expected);
     QCOMPARE(preview->selectionStart(), 1);
     QCOMPARE(preview->selectionLength(), 5);
 }
@@ -522,7 +522,7 @@ void TestPaletteButtons::styleTables()
     }
     for (const QString &name : buttons)
         click(name);
-    QCOMPARE(describe(previewChars()), describe({left, result, right}));
+    QCOMPARE(previewChars(), (Chars{left, result, right}));
     if (target != PickedCaretMoved) {
         QCOMPARE(preview->selectionStart(), target == Selected ? 1 : 2);
         QCOMPARE(preview->selectionLength(), target == Selected ? 1 : 0);
@@ -535,7 +535,7 @@ void TestPaletteButtons::typingAfterButtonTakesNewFormat()
     click(u"BitBtn1"_s);
     click(u"BitBtn5"_s);
     QTest::keyClicks(QApplication::focusWidget(), u"x"_s);
-    QCOMPARE(describe(previewChars()), describe({fc('A', composition::kRed, B), fc('x', composition::kRed, B)}));
+    QCOMPARE(previewChars(), (Chars{fc('A', composition::kRed, B), fc('x', composition::kRed, B)}));
     QCOMPARE(code(), u"~r~BAx"_s);
 }
 
@@ -555,14 +555,14 @@ void TestPaletteButtons::undoAndRedo()
     pick('C');
     click(u"BitBtn1"_s);
     click(u"BitBtn5"_s);
-    QCOMPARE(describe(previewChars()), describe(states.back()));
+    QCOMPARE(previewChars(), states.back());
     for (std::size_t i = states.size() - 1; i > 0; --i) {
         QTest::keySequence(preview, QKeySequence::Undo);
-        QCOMPARE(describe(previewChars()), describe(states[i - 1]));
+        QCOMPARE(previewChars(), states[i - 1]);
     }
     for (std::size_t i = 1; i < states.size(); ++i) {
         QTest::keySequence(preview, QKeySequence::Redo);
-        QCOMPARE(describe(previewChars()), describe(states[i]));
+        QCOMPARE(previewChars(), states[i]);
     }
     QCOMPARE(code(), u"~kab~r~BC"_s);
 }

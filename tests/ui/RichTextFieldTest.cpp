@@ -10,8 +10,8 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QTextDocument>
+#include <QTimer>
 #include <limits>
 #include <memory>
 #include <string>
@@ -19,18 +19,11 @@
 
 using namespace Qt::StringLiterals;
 using composition::FormattedChar;
+using testsupport::runs;
 
 Q_DECLARE_METATYPE(std::string)
 
 namespace {
-
-std::vector<FormattedChar> plain(const std::string &text, composition::TColor color = composition::kBlack)
-{
-    std::vector<FormattedChar> chars;
-    for (const char c : text)
-        chars.push_back({static_cast<unsigned char>(c), color, {}});
-    return chars;
-}
 
 // How many pixels of the field show the selection. Qt draws an unfocused selection in the inactive highlight colour,
 // so both colours count.
@@ -44,6 +37,17 @@ int highlightedPixels(ui::RichTextField *field)
         for (int x = 0; x < image.width(); ++x)
             count += image.pixelColor(x, y) == active || image.pixelColor(x, y) == inactive;
     return count;
+}
+
+// A field in a window of its own, its eight characters selected.
+ui::RichTextField *selectedField(QWidget &window)
+{
+    auto *field = new ui::RichTextField(&window);
+    field->setDefaultFormat(ui::timesNewRoman(15), composition::kBlack);
+    field->setGeometry(0, 0, 200, 30);
+    field->insertFormatted(runs({{u"WWWWWWWW"_s}}));
+    field->setSelection(0, 8);
+    return field;
 }
 
 } // namespace
@@ -118,7 +122,7 @@ void TestRichTextField::insertionStopsAtLimit_data()
     QTest::addColumn<QString>("text");
     // A limit of 5 over "abc": room for two more, plus whatever a selection frees.
     QTest::newRow("fits") << 3 << 0 << std::string("xy") << 2 << u"abcxy"_s;
-    QTest::newRow("cut at the limit") << 1 << 0 << std::string("xyz") << 2 << u"axybc"_s;
+    QTest::newRow("truncated at the limit") << 1 << 0 << std::string("xyz") << 2 << u"axybc"_s;
     QTest::newRow("selection frees room") << 0 << 3 << std::string("vwxyz") << 5 << u"vwxyz"_s;
     QTest::newRow("selection frees some room") << 1 << 1 << std::string("wxyz") << 3 << u"awxyc"_s;
 }
@@ -134,7 +138,7 @@ void TestRichTextField::insertionStopsAtLimit()
     m_field->setText1252("abc");
     m_field->setSelection(selectionStart, selectionLength);
     QSignalSpy limit(m_field.get(), &ui::RichTextField::truncated);
-    QCOMPARE(m_field->insertFormatted(plain(inserted)), taken);
+    QCOMPARE(m_field->insertFormatted(runs({{QString::fromStdString(inserted)}})), taken);
     QCOMPARE(m_field->toPlainText(), text);
     const bool truncated = taken < int(inserted.size());
     QCOMPARE(limit.count(), truncated ? 1 : 0);
@@ -143,12 +147,12 @@ void TestRichTextField::insertionStopsAtLimit()
 
 void TestRichTextField::formattedCharsStopAtEnd()
 {
-    m_field->insertFormatted(plain("ab", composition::kRed));
+    m_field->insertFormatted(runs({{u"ab"_s, composition::kRed}}));
     QCOMPARE(m_field->formattedChars(1, 50).size(), std::size_t(1));
     QVERIFY(m_field->formattedChars(2, 3).empty());
     QVERIFY(m_field->formattedChars(7, 1).empty());
     QVERIFY(m_field->formattedChars(0, -1).empty());
-    QCOMPARE(m_field->formattedChars(0, 2), plain("ab", composition::kRed));
+    QCOMPARE(m_field->formattedChars(0, 2), runs({{u"ab"_s, composition::kRed}}));
 }
 
 void TestRichTextField::text1252RoundTrip()
@@ -172,13 +176,9 @@ void TestRichTextField::text1252RoundTrip()
 void TestRichTextField::selectionShowsOnlyWithFocus()
 {
     QWidget window;
-    auto *field = new ui::RichTextField(&window);
-    field->setDefaultFormat(ui::timesNewRoman(15), composition::kBlack);
-    field->setGeometry(0, 0, 200, 30);
+    ui::RichTextField *field = selectedField(window);
     auto *other = new ui::RichTextField(&window);
     other->setGeometry(0, 40, 200, 30);
-    field->insertFormatted(plain("WWWWWWWW"));
-    field->setSelection(0, 8);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -197,11 +197,7 @@ void TestRichTextField::selectionShowsOnlyWithFocus()
 void TestRichTextField::selectionShowsWhileContextMenuIsOpen()
 {
     QWidget window;
-    auto *field = new ui::RichTextField(&window);
-    field->setDefaultFormat(ui::timesNewRoman(15), composition::kBlack);
-    field->setGeometry(0, 0, 200, 30);
-    field->insertFormatted(plain("WWWWWWWW"));
-    field->setSelection(0, 8);
+    ui::RichTextField *field = selectedField(window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     field->setFocus();

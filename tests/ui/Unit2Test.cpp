@@ -1,9 +1,9 @@
 #include "ui/Unit2.h"
 
 #include "tests/ui/TestSupport.h"
+#include "ui/Artwork.h"
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
-#include "ui/Artwork.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -30,6 +30,7 @@ private slots:
     void givenLines_data();
     void givenLines();
     void unlistedLinesAreEmpty();
+    void tipsFollowTheNotes();
     void ownWordingKeepsItsShape();
     void creditValuesAlignWithDescription();
 
@@ -47,7 +48,10 @@ private:
 
 namespace {
 
-constexpr int kLineCount = 51;
+// The notes of the original text, then an empty line and the tips on what the program does beyond them.
+constexpr int kFixedLineCount = 51;
+constexpr int kTipLine = 53;
+constexpr int kLineCount = kTipLine;
 // Lines whose wording is ours (credits, greeting); every other line is either given below or empty.
 constexpr int kOwnLines[] = {11, 12, 46, 47, 48, 49, 50, 51};
 
@@ -123,16 +127,24 @@ void Unit2Test::unlistedLinesAreEmpty()
         const bool given = std::any_of(givenLineTable().begin(), givenLineTable().end(),
                                        [number](const GivenLine &g) { return g.number == number; });
         const bool own = std::find(std::begin(kOwnLines), std::end(kOwnLines), number) != std::end(kOwnLines);
-        if (!given && !own)
+        if (!given && !own && number != kTipLine)
             QVERIFY2(line(number).isEmpty(), qPrintable(u"line %1: \"%2\""_s.arg(number).arg(line(number))));
     }
+}
+
+void Unit2Test::tipsFollowTheNotes()
+{
+    QVERIFY(line(kFixedLineCount + 1).isEmpty());
+    const QString tip = line(kTipLine);
+    for (const QString &named : {u"\"Farbfolge\""_s, u"Strg+5"_s, u"Rot, Grün, Blau"_s})
+        QVERIFY2(tip.contains(named), qPrintable(tip));
 }
 
 void Unit2Test::ownWordingKeepsItsShape()
 {
     QVERIFY(line(11).startsWith(u"Autor:\t"_s));
     QVERIFY(line(12).startsWith(u"Release:\t"_s));
-    QVERIFY(!line(kLineCount).isEmpty());
+    QVERIFY(!line(kFixedLineCount).isEmpty());
     bool teamNamed = false;
     for (int number : kOwnLines) {
         const QString text = line(number);
@@ -234,7 +246,7 @@ void Unit2Test::closingHidesAndKeepsEdits()
 
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QVERIFY(form.RichEdit1->toPlainText().endsWith(u"Spiel an! Notiz"_s));
+    QCOMPARE(form.RichEdit1->toPlainText(), TForm2::helpText() + u" Notiz"_s);
     QCOMPARE(form.RichEdit1->document()->blockCount(), kLineCount);
 }
 
