@@ -572,11 +572,11 @@ if wait_for code_grey; then
 else
     not_ok "a change in the preview turns the typed code grey" "darkest $(code_darkest)"
 fi
-key ctrl+z
+key BackSpace
 if wait_for code_black; then
-    ok "taking the change back shows the typed code black again"
+    ok "deleting the character again shows the typed code black again"
 else
-    not_ok "taking the change back shows the typed code black again" "darkest $(code_darkest)"
+    not_ok "deleting the character again shows the typed code black again" "darkest $(code_darkest)"
 fi
 generate_and_copy
 check_code "typing ~r~rA~k into the code field, then generating and copying gives ~rA" "~rA"

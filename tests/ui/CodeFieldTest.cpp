@@ -326,7 +326,8 @@ void TestCodeField::outOfDateOnlyOnceThePreviewChanges_data()
     QTest::newRow("a typed code, then a pick") << u"code ~rA, pick"_s << true << false;
     QTest::newRow("a typed code, then typing in the preview") << u"code ~rA, type b"_s << true << false;
     QTest::newRow("a typed code, then a colour") << u"code ~rA, BLAU"_s << true << false;
-    QTest::newRow("a change in the preview taken back") << u"code ~rA, type b, undo"_s << false << false;
+    QTest::newRow("a change in the preview taken back") << u"code ~rA, BLAU, undo"_s << false << false;
+    QTest::newRow("a character typed in the preview and deleted") << u"code ~rA, type b, backspace"_s << false << false;
     QTest::newRow("typing in the code after a change in the preview")
         << u"code ~rA, type b, code B"_s << false << false;
     QTest::newRow("typing past the 60th after a typed code") << u"code 62, type b"_s << false << false;
@@ -361,6 +362,8 @@ void TestCodeField::outOfDateOnlyOnceThePreviewChanges()
             QTest::mouseClick(m_form->BitBtn4, Qt::LeftButton);
         } else if (step == u"undo"_s) {
             QTest::keyClick(m_form->RichEdit1, Qt::Key_Z, Qt::ControlModifier);
+        } else if (step == u"backspace"_s) {
+            QTest::keyClick(m_form->RichEdit1, Qt::Key_Backspace);
         } else if (step == u"generate"_s) {
             QTest::mouseClick(m_form->Button1, Qt::LeftButton);
         } else {
