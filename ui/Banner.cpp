@@ -123,7 +123,12 @@ TForm1::TForm1(QWidget *parent)
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The palette names no character once the pointer leaves it, which its destruction, after this window's own,
+    // would still report here.
+    RichEdit3->disconnect(this);
+}
 
 void TForm1::wireButton(QPushButton *button, void (TForm1::*handler)(), QKeyCombination keys, const QString &name,
                         const QString &does)
