@@ -3,6 +3,7 @@
 #include "composition/PlainText.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 namespace composition {
@@ -96,6 +97,60 @@ bool isCodeLetter(unsigned char ch)
                        [ch](const CodeLetter &code) { return static_cast<unsigned char>(code.letter) == ch; });
 }
 
+// Counts what the decoder makes of a code fed to it byte by byte. The decoder looks one byte ahead, for the letter
+// after a tilde and the LF after a CR; the counter keeps that byte's question open instead, so that a count can go
+// on from any point of a code and be finished there.
+class DecodeCounter
+{
+public:
+    enum class Open : std::uint8_t
+    {
+        Nothing,
+        Tilde, // a tilde that a code letter would make a code, else a character of its own
+        Cr,    // a line break, counted, that an LF would complete
+    };
+
+    void feed(char c)
+    {
+        if (m_open == Open::Tilde) {
+            m_open = Open::Nothing;
+            if (isCodeLetter(static_cast<unsigned char>(c)))
+                return;
+            ++m_count;
+        } else if (m_open == Open::Cr) {
+            m_open = Open::Nothing;
+            if (c == '\n')
+                return;
+        }
+        if (c == '~')
+            m_open = Open::Tilde;
+        else {
+            ++m_count;
+            if (c == '\r')
+                m_open = Open::Cr;
+        }
+    }
+    void feed(std::string_view bytes)
+    {
+        for (const char c : bytes)
+            feed(c);
+    }
+    Open open() const { return m_open; }
+    // The count with the end of the code after what was fed: a tilde there stands for itself.
+    std::size_t finished() const { return m_count + (m_open == Open::Tilde ? 1 : 0); }
+
+    static DecodeCounter after(Open open)
+    {
+        DecodeCounter counter;
+        counter.m_open = open;
+        return counter;
+    }
+
+private:
+    std::size_t m_count = 0;
+    Open m_open = Open::Nothing;
+};
+
 // Writes the code of the characters that reach it into out, and tells codesBefore(i) for each of them whether codes
 // came between it and the character before it.
 template <typename F> std::size_t writeCode(std::string &out, std::span<const FormattedChar> chars, F &&codesBefore)
@@ -157,6 +212,41 @@ std::vector<FormattedChar> decodeBannerCode(std::string_view code)
         chars.push_back({static_cast<unsigned char>(code[i]), colour, styles});
     }
     return chars;
+}
+
+std::size_t decodedLength(std::string_view code)
+{
+    DecodeCounter counter;
+    counter.feed(code);
+    return counter.finished();
+}
+
+std::size_t decodedRoom(std::string_view before, std::string_view inserted, std::string_view after,
+                        std::size_t maxChars)
+{
+    // What follows the insertion adds the same for every start of it that ends with the same open question, so it
+    // is counted once for each. An open tilde is settled there, so the start's own count leaves it out.
+    std::size_t afterCount[3];
+    for (const auto open : {DecodeCounter::Open::Nothing, DecodeCounter::Open::Tilde, DecodeCounter::Open::Cr}) {
+        DecodeCounter rest = DecodeCounter::after(open);
+        rest.feed(after);
+        afterCount[std::size_t(open)] = rest.finished();
+    }
+    DecodeCounter counter;
+    counter.feed(before);
+    const auto total = [&] {
+        return counter.finished() - (counter.open() == DecodeCounter::Open::Tilde ? 1 : 0) +
+               afterCount[std::size_t(counter.open())];
+    };
+    // The longest start that fits: a tilde goes past on its own, yet with the code letter after it no longer does,
+    // so that a code still goes in where the preview is full.
+    std::size_t fits = 0;
+    for (std::size_t taken = 0; taken < inserted.size(); ++taken) {
+        counter.feed(inserted[taken]);
+        if (total() <= maxChars)
+            fits = taken + 1;
+    }
+    return fits;
 }
 
 } // namespace composition

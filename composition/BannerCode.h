@@ -32,4 +32,13 @@ std::vector<std::size_t> tildesReadAsCodes(std::span<const FormattedChar> chars)
 // every other byte is taken as it is.
 std::vector<FormattedChar> decodeBannerCode(std::string_view code);
 
+// How many characters decodeBannerCode() makes of the code, counted in one pass without making them.
+std::size_t decodedLength(std::string_view code);
+
+// How many bytes of inserted can go between before and after so that the code decodes into at most maxChars
+// characters: the longest start of inserted that fits, 0 when none does. One pass over each part, so that the cost
+// of a keystroke follows the code's length and the size of what is pasted.
+std::size_t decodedRoom(std::string_view before, std::string_view inserted, std::string_view after,
+                        std::size_t maxChars);
+
 } // namespace composition

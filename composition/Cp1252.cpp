@@ -40,6 +40,17 @@ char16_t toUnicode(unsigned char byte)
     return char16_t(byte);
 }
 
+std::string toUtf8(unsigned char byte)
+{
+    // Every character of the code page lies in the Basic Multilingual Plane, so three bytes at most.
+    const char16_t c = toUnicode(byte);
+    if (c < 0x80)
+        return std::string(1, char(c));
+    if (c < 0x800)
+        return {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+    return {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+}
+
 unsigned char fromUnicode(char32_t codePoint)
 {
     unsigned char byte = kReplacement;

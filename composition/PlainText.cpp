@@ -73,6 +73,27 @@ std::vector<FormattedChar> plainTextChars(std::u32string_view text, TColor color
     return chars.take().chars;
 }
 
+CodeText codeText(std::u32string_view text, std::size_t maxBytes)
+{
+    CodeText code;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t breakLength = lineBreakAt(text, i);
+        const auto byte = breakLength ? std::optional<unsigned char>(kLineBreak) : bannerByte(text[i]);
+        const bool replaced = byte == kReplacement && text[i] != kReplacement;
+        if (byte && !replaced) {
+            if (code.bytes.size() == maxBytes) {
+                code.truncated = true;
+                break;
+            }
+            code.bytes += char(*byte);
+        } else {
+            code.leftOut = true;
+        }
+        i += breakLength ? breakLength : 1;
+    }
+    return code;
+}
+
 void appendPlainChar(std::string &text, unsigned char ch)
 {
     if (ch == kLineBreak)

@@ -41,6 +41,17 @@ std::size_t lineBreakAt(std::string_view bytes, std::size_t i);
 void appendPlainText(RichTextBuilder &text, std::u32string_view plain, TColor color);
 std::vector<FormattedChar> plainTextChars(std::u32string_view text, TColor color, std::size_t maxChars = SIZE_MAX);
 
+// Plain text as a banner code takes it, at most maxBytes bytes of it: line breaks by the rule above (kLineBreak
+// each), every other character as its banner byte. A character Windows-1252 lacks is left out rather than replaced:
+// a '?' in a code would be a character the player never wrote.
+struct CodeText
+{
+    std::string bytes;
+    bool leftOut = false;   // characters the code page lacks, or control characters, were left out
+    bool truncated = false; // the text went on past maxBytes
+};
+CodeText codeText(std::u32string_view text, std::size_t maxBytes);
+
 // The plain text of characters, the platform's way: each byte as it is, CR LF for a line break.
 void appendPlainChar(std::string &text, unsigned char ch);
 std::string plainText(std::span<const FormattedChar> chars);

@@ -71,4 +71,9 @@ inline constexpr std::size_t kMaxBannerChars = 60;
 // Qt lays out one long wrapped line in far more than linear time, so the preview never holds more than this.
 inline constexpr std::size_t kMaxPreviewChars = 10000;
 
+// A code the player types or pastes never holds more than this, and never more than what decodes into
+// kMaxPreviewChars. Every keystroke in the code field decodes and lays out the whole code, so this bounds what one
+// costs; it leaves room for a full preview with a colour or style change every few characters.
+inline constexpr std::size_t kMaxCodeChars = 2 * kMaxPreviewChars;
+
 } // namespace composition

@@ -2,11 +2,14 @@
 
 #include "composition/BannerCode.h"
 #include "composition/ButtonTarget.h"
+#include "composition/CharacterNames.h"
 #include "composition/ColourRun.h"
 #include "composition/StyleTables.h"
+#include "composition/TextChange.h"
 #include "ui/Artwork.h"
 #include "ui/CharacterPalette.h"
 #include "ui/Clipboard.h"
+#include "ui/CodeField.h"
 #include "ui/Fonts.h"
 #include "ui/FormatMapping.h"
 #include "ui/Keys.h"
@@ -25,6 +28,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QTimer>
 #include <string>
@@ -119,7 +123,12 @@ TForm1::TForm1(QWidget *parent)
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The palette names no character once the pointer leaves it, which its destruction, after this window's own,
+    // would still report here.
+    RichEdit3->disconnect(this);
+}
 
 void TForm1::wireButton(QPushButton *button, void (TForm1::*handler)(), QKeyCombination keys, const QString &name,
                         const QString &does)
@@ -226,17 +235,16 @@ void TForm1::setupControls()
                u"Macht aus der Vorschau den Bannercode"_s);
     addShortcut(Button1, Qt::CTRL | Qt::Key_Enter);
 
-    RichEdit2 = new ui::RichTextField(m_client);
+    // The code as the generator writes it, or as the player types it; the preview follows what the player types.
+    RichEdit2 = new ui::CodeField(m_client);
     RichEdit2->setObjectName(u"RichEdit2"_s);
     RichEdit2->setGeometry(22, 187, 434, 20);
     RichEdit2->setDefaultFormat(fieldFont, composition::kBlack);
     // Twenty pixels hold the frame and one 11-point line only without a margin above and below the line; with one,
     // the field scrolls the line by a pixel to show the caret.
     RichEdit2->setTextMargins(1, 0);
-    RichEdit2->setReadOnly(true);
-    RichEdit2->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    RichEdit2->setFocusPolicy(Qt::StrongFocus);
-    RichEdit2->viewport()->setCursor(Qt::ArrowCursor);
+    RichEdit2->setMaxDecodedChars(composition::kMaxPreviewChars);
+    RichEdit2->setMaxLength(int(composition::kMaxCodeChars));
     setPaletteColor(RichEdit2, QPalette::Base, kFieldBackground);
 
     RichEdit3 = new ui::CharacterPalette(m_client);
@@ -270,6 +278,39 @@ void TForm1::setupControls()
     m_copyNoteTimer->setSingleShot(true);
     m_copyNoteTimer->setInterval(2000);
     connect(m_copyNoteTimer, &QTimer::timeout, Label2, &QWidget::hide);
+
+    setupCharacterNames();
+}
+
+void TForm1::setupCharacterNames()
+{
+    // Names the palette character under the pointer or the walk's mark, on the black ground between the button and
+    // the palette, since look-alikes such as - – — cannot be told apart at a glance.
+    Label3 = new QLabel(m_client);
+    Label3->setObjectName(u"Label3"_s);
+    Label3->setGeometry(16, 347, 505, 12);
+    Label3->setFont(ui::msSansSerif(11));
+    Label3->setTextFormat(Qt::PlainText);
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setPaletteColor(Label3, QPalette::WindowText, kFieldBackground);
+    connect(RichEdit3, &ui::CharacterPalette::namedCharacterChanged, this,
+            [this](int at) { Label3->setText(paletteCharacterText(at)); });
+    // The keys are all a player without a mouse needs to know about the palette; during the walk a screen reader
+    // announces the marked character before them.
+    const QString keys =
+        u"Pfeiltasten, Pos1 und Ende wählen ein Zeichen; Eingabe oder Leertaste fügt es in die Vorschau ein"_s;
+    RichEdit3->setAccessibleDescription(keys);
+    connect(RichEdit3, &ui::CharacterPalette::walkMarkChanged, this, [this, keys](int at) {
+        RichEdit3->setAccessibleDescription(at < 0 ? keys : u"%1. %2"_s.arg(paletteCharacterText(at), keys));
+    });
+}
+
+// The palette character at the position with its name and keystroke; empty for none.
+QString TForm1::paletteCharacterText(int at) const
+{
+    const std::vector<FormattedChar> chars = RichEdit3->formattedChars(at, 1);
+    return at < 0 || chars.empty() ? QString()
+                                   : QString::fromStdString(composition::characterDescription(chars.front().ch));
 }
 
 void TForm1::setupWiring()
@@ -282,12 +323,18 @@ void TForm1::setupWiring()
         m_truncation.reset();
         RichEdit1Change();
         ui::markPreview(*RichEdit1);
-        followCodeSource();
+        // A change the player makes to the preview leaves a typed code behind, as a generated one. The preview's
+        // following the code field is the code's own change, whose source is known once the preview is whole.
+        if (!m_previewFollowsCode) {
+            m_codeFieldText = CodeFieldText::Generated;
+            followCodeSource();
+        }
     });
     connect(RichEdit1, &ui::RichTextField::truncated, this, [this](ui::Truncation why) {
         m_truncation = why;
         RichEdit1Change();
     });
+    connect(RichEdit2, &ui::CodeField::codeEdited, this, &TForm1::RichEdit2Change);
     connect(RichEdit3, &ui::CharacterPalette::mouseDown, this, &TForm1::RichEdit3MouseDown);
     connect(RichEdit3, &ui::CharacterPalette::characterChosen, this, &TForm1::pickPaletteCharacter);
     connect(Hilfe1, &QAction::triggered, this, &TForm1::Hilfe1Click);
@@ -322,9 +369,7 @@ void TForm1::setupNames()
     RichEdit1->setAccessibleName(u"Vorschau"_s);
     RichEdit2->setAccessibleName(u"Bannercode"_s);
     RichEdit3->setAccessibleName(u"Zeichentabelle"_s);
-    // The keys are all a player without a mouse needs to know about the palette.
-    RichEdit3->setAccessibleDescription(
-        u"Pfeiltasten, Pos1 und Ende wählen ein Zeichen; Eingabe oder Leertaste fügt es in die Vorschau ein"_s);
+    Label3->setAccessibleName(u"Zeichenname"_s);
 }
 
 void TForm1::FormCreate() { InsertPos = 0; }
@@ -353,19 +398,45 @@ void TForm1::RichEdit1Change()
 void TForm1::Button1Click()
 {
     std::vector<FormattedChar> source = RichEdit1->formattedChars(0, int(composition::kMaxBannerChars));
-    RichEdit2->setText1252(composition::generateBannerCode(source).code);
+    RichEdit2->setGeneratedCode(composition::generateBannerCode(source).code);
+    m_codeFieldText = CodeFieldText::Generated;
     m_codeSource = std::move(source);
+    followCodeSource();
+}
+
+// Every change the player makes to the code shows at once in the preview, decoded as "Bannercode einfügen" does.
+void TForm1::RichEdit2Change()
+{
+    const std::vector<FormattedChar> decoded = composition::decodeBannerCode(RichEdit2->code());
+    const std::vector<FormattedChar> shown = RichEdit1->formattedChars(0, RichEdit1->length());
+    // Only where the two differ, so that a keystroke at the end of a long code costs the preview one character; the
+    // preview ends as if replaced.
+    const composition::TextChange change = composition::textChange(shown, decoded);
+    {
+        const QScopedValueRollback follows(m_previewFollowsCode, true);
+        if (change.removed > 0 || change.inserted > 0) {
+            RichEdit1->setSelection(int(change.start), int(change.removed));
+            RichEdit1->insertFormatted(std::span(decoded).subspan(change.start, change.inserted));
+        }
+    }
+    RichEdit1->setCaret(RichEdit1->length());
+    InsertPos = RichEdit1->length();
+    m_codeFieldText = CodeFieldText::Typed;
+    // The preview shows the typed code now, so the code is up to date; it stands for what the preview holds until
+    // the player changes the preview otherwise, as a generated code does.
+    m_codeSource = RichEdit1->formattedChars(0, int(composition::kMaxBannerChars));
     followCodeSource();
 }
 
 void TForm1::followCodeSource()
 {
-    const bool outOfDate =
-        m_codeSource && RichEdit1->formattedChars(0, int(composition::kMaxBannerChars)) != *m_codeSource;
+    // An empty code field holds no code that could be out of date.
+    const bool outOfDate = m_codeSource && RichEdit2->length() > 0 &&
+                           RichEdit1->formattedChars(0, int(composition::kMaxBannerChars)) != *m_codeSource;
     if (outOfDate == m_codeOutOfDate)
         return;
     m_codeOutOfDate = outOfDate;
-    ui::markCodeOutOfDate(*RichEdit2, outOfDate);
+    RichEdit2->setOutOfDate(outOfDate);
 }
 
 void TForm1::Button2Click()

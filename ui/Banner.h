@@ -4,6 +4,8 @@
 
 #include "composition/Types.h"
 #include "ui/Clipboard.h"
+// Whole, not declared: the tests and benchmarks reach the code field as the field it is.
+#include "ui/CodeField.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -43,10 +45,22 @@ public:
     // buttons act on it. It is no view of the caret: only a press in the preview and a pick change it.
     int InsertPos = 0;
 
+    // Where the code field's text came from, which decides whether the code can be out of date.
+    enum class CodeFieldText : unsigned char
+    {
+        Generated, // written by "Generiere Bannercode" (or none yet): a later change of the preview outdates it
+        Typed,     // the player's own code (typed, pasted, dropped, undone): the preview follows it
+    };
+    CodeFieldText codeFieldText() const { return m_codeFieldText; }
+    // True only while the preview is being replaced by the decoded code field: such a change of the preview is the
+    // code's own and outdates nothing. Every other change of the preview is the player's, and once there is one
+    // the code no longer shows the preview, typed or not.
+    bool previewFollowsCode() const { return m_previewFollowsCode; }
+
     QLabel *Image1;
     ui::RichTextField *RichEdit1;
     QPushButton *Button1;
-    ui::RichTextField *RichEdit2;
+    ui::CodeField *RichEdit2;
     ui::CharacterPalette *RichEdit3;
     QPushButton *BitBtn2;
     QPushButton *BitBtn1;
@@ -58,6 +72,7 @@ public:
     QPushButton *Button2;
     QLabel *Label1;
     QLabel *Label2;
+    QLabel *Label3;
     QMenuBar *MainMenu1;
     QAction *Hilfe1;
     QAction *BannercodeEinfuegen1;
@@ -74,6 +89,7 @@ public slots:
     void RichEdit1MouseDown();
     void RichEdit1Change();
     void Button1Click();
+    void RichEdit2Change();
     void Button2Click();
     void RichEdit3MouseDown(Qt::MouseButton button, QPoint pos);
     void BitBtn2Click();
@@ -101,8 +117,10 @@ private:
     void applyColor(composition::TColor color);
     void applyStyle(composition::TFontStyles (*table)(composition::TFontStyles));
     void pickPaletteCharacter(int at);
+    void setupCharacterNames();
+    QString paletteCharacterText(int at) const;
     void setupColourRuns();
-    // Greys the code while the characters it was made from have changed since.
+    // Greys the code while the preview's characters it stands for have changed since.
     void followCodeSource();
 
     QWidget *m_client;
@@ -113,7 +131,10 @@ private:
     // HTML went past what is read of it; until the text changes again.
     std::optional<ui::Truncation> m_truncation;
     QTimer *m_copyNoteTimer;
-    // The characters the code in the code field was made from, once a code has been made.
+    CodeFieldText m_codeFieldText = CodeFieldText::Generated;
+    bool m_previewFollowsCode = false;
+    // The preview's characters that reach a code as the code in the code field stands for them: those it was made
+    // from, or those a typed code decoded into; none before the first code.
     std::optional<std::vector<composition::FormattedChar>> m_codeSource;
     bool m_codeOutOfDate = false;
 };

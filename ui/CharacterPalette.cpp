@@ -59,6 +59,45 @@ CharacterPalette::CharacterPalette(QWidget *parent)
     // The soft hyphen and the delete character draw as nothing or as a hairline, yet they are banner characters too:
     // they go in boxed, as in every field.
     ui::setText1252(*document(), text, m_format);
+
+    // The status line names the character under the pointer without a press.
+    viewport()->setMouseTracking(true);
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+        m_pointerMoved = false;
+        reportNames();
+    });
+}
+
+int CharacterPalette::namedCharacter() const
+{
+    const int marked = hasFocus() ? markedCharacter() : -1;
+    return m_pointed >= 0 && (m_pointerMoved || marked < 0) ? m_pointed : marked;
+}
+
+void CharacterPalette::mouseMoveEvent(QMouseEvent *event)
+{
+    QTextEdit::mouseMoveEvent(event);
+    const int pointed = characterAt(event->position().toPoint());
+    if (pointed != m_pointed) {
+        m_pointed = isCharacter(pointed) ? pointed : -1;
+        m_pointerMoved = true;
+        reportNames();
+    }
+}
+
+void CharacterPalette::leaveEvent(QEvent *event)
+{
+    QTextEdit::leaveEvent(event);
+    m_pointed = -1;
+    reportNames();
+}
+
+void CharacterPalette::reportNames()
+{
+    if (const int named = namedCharacter(); named != m_named)
+        emit namedCharacterChanged(m_named = named);
+    if (const int walkMark = hasFocus() ? markedCharacter() : -1; walkMark != m_walkMark)
+        emit walkMarkChanged(m_walkMark = walkMark);
 }
 
 int CharacterPalette::length() const { return documentLength(*document()); }
@@ -153,12 +192,14 @@ void CharacterPalette::focusInEvent(QFocusEvent *event)
             setSelection(first, 1);
     }
     viewport()->update();
+    reportNames();
 }
 
 void CharacterPalette::focusOutEvent(QFocusEvent *event)
 {
     QTextEdit::focusOutEvent(event);
     viewport()->update();
+    reportNames();
 }
 
 bool CharacterPalette::walkKey(const QKeyEvent &event)

@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <vector>
 
+class QEvent;
 class QFocusEvent;
 class QKeyEvent;
 class QMouseEvent;
@@ -46,11 +47,19 @@ public:
     // The marked character's position, or -1.
     int markedCharacter() const;
 
+    // The character a status line names: the one under the pointer, or while the palette has the focus the marked
+    // one, whichever moved last; -1 for none.
+    int namedCharacter() const;
+
 signals:
     // Every press of any mouse button, the second press of a double-click included.
     void mouseDown(Qt::MouseButton button, QPoint pos);
     // Enter or Space on the marked character.
     void characterChosen(int pos);
+    // namedCharacter() changed.
+    void namedCharacterChanged(int pos);
+    // The walk marked another character, or the walk began or ended with the focus (-1 then).
+    void walkMarkChanged(int pos);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -59,8 +68,12 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
+    // Emits what changed of the named and the walk's marked character.
+    void reportNames();
     bool isCharacter(int pos) const;
     bool walkKey(const QKeyEvent &event);
     int walkTarget(int from, int key) const;
@@ -68,6 +81,10 @@ private:
 
     QTextCharFormat m_format;
     bool m_walkStarted = false;
+    int m_pointed = -1;          // the character under the pointer
+    bool m_pointerMoved = false; // the pointer moved after the walk's mark did
+    int m_named = -1;
+    int m_walkMark = -1;
 };
 
 } // namespace ui

@@ -6,8 +6,6 @@
 #include <QColor>
 #include <QTextCursor>
 
-using namespace Qt::StringLiterals;
-
 namespace ui {
 
 namespace {
@@ -55,9 +53,6 @@ void markCodeOutOfDate(RichTextField &code, bool outOfDate)
         marks.append(mark(code, 0, code.length(), grey));
     }
     code.setExtraSelections(marks);
-    code.setToolTip(outOfDate
-                        ? u"Die Vorschau hat sich seit diesem Code geändert; \"Generiere Bannercode\" macht ihn neu."_s
-                        : QString());
 }
 
 } // namespace ui

@@ -11,7 +11,7 @@ class RichTextField;
 // darker ground, and a wavy red line under each tilde the game reads as a code, with the letter it takes.
 void markPreview(RichTextField &preview);
 
-// A code the preview has changed since is drawn grey, and its tooltip says so.
+// A code the preview has changed since is drawn grey; the code field's tooltip says why.
 void markCodeOutOfDate(RichTextField &code, bool outOfDate);
 
 } // namespace ui

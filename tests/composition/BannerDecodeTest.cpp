@@ -61,6 +61,8 @@ const DecodeCase kCases[] = {
     DecodeCase{"NoLengthLimit", "~g" + k100, banner({{k100, kGreen}})},
 };
 
+TEST_P(DecodeBannerCode, CountsWhatItDecodes) { EXPECT_EQ(decodedLength(GetParam().code), GetParam().chars.size()); }
+
 INSTANTIATE_TEST_SUITE_P(Table, DecodeBannerCode, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<DecodeCase> &info) { return std::string(info.param.name); });
 
@@ -183,6 +185,59 @@ TEST(TildesReadAsCodes, OnlyWhereTheCodeLetterFollowsDirectly)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(tildesReadAsCodes(c.chars), c.tildes);
     }
+}
+
+// Codes as a player types or pastes them: mostly tildes, code letters and line breaks, where counting can go wrong.
+std::string randomCode(std::mt19937 &rng, int maxLength)
+{
+    using namespace std::string_view_literals;
+    static constexpr std::string_view kBytes = "~~~~rkgbBUIxA\r\n\x00\x85"sv; // NUL and a C1 byte included
+    std::string code(std::uniform_int_distribution<int>(0, maxLength)(rng), ' ');
+    for (char &c : code)
+        c = kBytes[std::uniform_int_distribution<std::size_t>(0, kBytes.size() - 1)(rng)];
+    return code;
+}
+
+TEST(DecodedLength, CountsWhatTheDecoderMakes)
+{
+    std::mt19937 rng(7u);
+    for (int n = 0; n < 20000; ++n) {
+        const std::string code = randomCode(rng, 12);
+        ASSERT_EQ(decodedLength(code), decodeBannerCode(code).size()) << testing::PrintToString(code);
+    }
+}
+
+TEST(DecodedRoom, TakesTheLongestStartOfTheInsertionThatFits)
+{
+    const auto expected = [](const std::string &before, const std::string &inserted, const std::string &after,
+                             std::size_t maxChars) {
+        for (std::size_t k = inserted.size(); k > 0; --k)
+            if (decodeBannerCode(before + inserted.substr(0, k) + after).size() <= maxChars)
+                return k;
+        return std::size_t(0);
+    };
+    std::mt19937 rng(11u);
+    for (int n = 0; n < 20000; ++n) {
+        const std::string before = randomCode(rng, 6), inserted = randomCode(rng, 8), after = randomCode(rng, 6);
+        const std::size_t maxChars = std::uniform_int_distribution<std::size_t>(0, 12)(rng);
+        ASSERT_EQ(decodedRoom(before, inserted, after, maxChars), expected(before, inserted, after, maxChars))
+            << testing::PrintToString(before) << " + " << testing::PrintToString(inserted) << " + "
+            << testing::PrintToString(after) << ", at most " << maxChars;
+    }
+}
+
+TEST(DecodedRoom, ATildeBeforeTheRestCanMakeItACode)
+{
+    // 'r' alone is one character; with the tilde before it, none, but with "~x" before it, two.
+    EXPECT_EQ(decodedRoom("AB", "~", "rC", 3), 1u);
+    EXPECT_EQ(decodedRoom("AB", "~x", "rC", 4), 1u);
+    // Where the code is full, a code still goes in, though its tilde alone would not.
+    EXPECT_EQ(decodedRoom("AB", "~b", "", 2), 2u);
+    EXPECT_EQ(decodedRoom("AB", "~", "", 2), 0u);
+    // A CR before an LF makes one line break of the two.
+    EXPECT_EQ(decodedRoom("A", "\r", "\nB", 3), 1u);
+    EXPECT_EQ(decodedRoom("", std::string(1000000, 'x'), "", 10000), 10000u);
+    EXPECT_EQ(decodedRoom(std::string(10001, 'x'), "", "", 10000), 0u);
 }
 
 } // namespace

@@ -10,6 +10,14 @@ namespace {
 
 using namespace testsupport;
 
+TEST(Cp1252, Utf8OfAByteTakesOneTwoOrThreeBytes)
+{
+    EXPECT_EQ(toUtf8('A'), "A");
+    EXPECT_EQ(toUtf8(0xE4), "\xC3\xA4");     // ä
+    EXPECT_EQ(toUtf8(0x80), "\xE2\x82\xAC"); // €
+    EXPECT_EQ(toUtf8(0x81), "\xC2\x81");     // undefined, its C1 control
+}
+
 // Every byte in which Windows-1252 differs from Latin-1, with the character it stands for.
 TEST(Cp1252, BytesThatDifferFromLatin1)
 {

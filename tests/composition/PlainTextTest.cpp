@@ -111,5 +111,33 @@ TEST(PlainText, PlainTextWritesCrLf)
     EXPECT_EQ(plainTextChars(text, kBlack), chars);
 }
 
+TEST(PlainText, CodeTextLeavesOutWhatWindows1252LacksInsteadOfReplacingIt)
+{
+    const struct
+    {
+        const char *name;
+        std::u32string text;
+        std::size_t maxBytes;
+        CodeText expected;
+    } cases[] = {
+        {"Code", U"~rA~k", 100, {"~rA~k", false, false}},
+        {"HighCharacters", U"\u20AC\u00E4\u0178", 100, {"\x80\xE4\x9F", false, false}},
+        {"OutsideTheCodePage", U"a\u0142b\U0001F600c", 100, {"abc", true, false}},
+        {"AQuestionMarkStays", U"?", 100, {"?", false, false}},
+        {"ControlCharacters", {U'a', 0, U'b', 0x85, U'c', 0x1B}, 100, {"abc", true, false}},
+        {"TabIsACharacter", U"a\tb", 100, {"a\tb", false, false}},
+        {"LineBreaks", U"a\r\nb\rc\nd\u2028e", 100, {"a\nb\nc\nd\ne", false, false}},
+        {"CutAtTheBound", U"abcdef", 3, {"abc", false, true}},
+        {"LeftOutCostsNoRoom", U"\u0142\u0142abc", 3, {"abc", true, false}},
+        {"NothingWhenFull", U"a", 0, {"", false, true}},
+    };
+    for (const auto &c : cases) {
+        const CodeText code = codeText(c.text, c.maxBytes);
+        EXPECT_EQ(code.bytes, c.expected.bytes) << c.name;
+        EXPECT_EQ(code.leftOut, c.expected.leftOut) << c.name;
+        EXPECT_EQ(code.truncated, c.expected.truncated) << c.name;
+    }
+}
+
 } // namespace
 } // namespace composition

@@ -5,29 +5,6 @@
 
 namespace composition::testsupport {
 
-namespace {
-
-void appendUtf8(std::string &out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
-} // namespace
-
 bool isRepresentable(char32_t codePoint) { return codePoint == U'?' || fromUnicode(codePoint) != kReplacement; }
 
 bool isBannerByte(unsigned char byte) { return byte == kLineBreak || bannerByte(toUnicode(byte)) == byte; }
@@ -37,7 +14,7 @@ std::string utf8FromCp1252(std::string_view bytes)
     std::string out;
     out.reserve(bytes.size());
     for (const char c : bytes)
-        appendUtf8(out, toUnicode(static_cast<unsigned char>(c)));
+        out += toUtf8(static_cast<unsigned char>(c));
     return out;
 }
 

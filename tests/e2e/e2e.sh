@@ -45,6 +45,7 @@ trap cleanup EXIT
 preview_xy=(240 292)        # RichEdit1 24,280 433x25, right of any text the tests type
 generate_xy=(240 332)       # Button1 160,320 161x25
 copy_xy=(464 197)           # Button2 "C" 456,188 17x19
+code_xy=(240 197)           # RichEdit2 22,187 434x20
 palette_A=(489 491)         # line 5 "_^]\[ZY...CBA": A is the last character
 palette_B=(472 491)
 # Caption buttons: y 568 h 25, 73 wide from x 8 in steps of 72.
@@ -549,6 +550,36 @@ if wait_for no_edge; then
 else
     not_ok "deleting back to 60 characters takes the darker ground away" "$(edge_pixels) pixels of RGB(150,120,85)"
 fi
+
+# --- 11: a code typed into the code field ------------------------------------------------------------------
+
+clear_preview
+click "${code_xy[@]}"
+key ctrl+a BackSpace
+xdotool type --delay 50 "~r~rA~k"
+wait_for shows_ink red || not_ok "a code typed into the code field shows its red A in the preview" \
+    "no red in the preview"
+# The preview follows a typed code, so the code is not out of date; a change in the preview makes it so.
+if wait_for code_black; then ok "a typed code is black"; else not_ok "a typed code is black" "darkest $(code_darkest)"; fi
+own_text clipboard "marker-before-copy"
+click "${copy_xy[@]}"
+check_code "C copies the code as typed" "~r~rA~k"
+click "${preview_xy[@]}"
+key End
+xdotool type --delay 20 "x"
+if wait_for code_grey; then
+    ok "a change in the preview turns the typed code grey"
+else
+    not_ok "a change in the preview turns the typed code grey" "darkest $(code_darkest)"
+fi
+key BackSpace
+if wait_for code_black; then
+    ok "deleting the character again shows the typed code black again"
+else
+    not_ok "deleting the character again shows the typed code black again" "darkest $(code_darkest)"
+fi
+generate_and_copy
+check_code "typing ~r~rA~k into the code field, then generating and copying gives ~rA" "~rA"
 
 if ! app_alive; then
     not_ok "the program is still running at the end" "$(tail -n 20 "$work/program.log")"

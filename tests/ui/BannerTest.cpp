@@ -250,7 +250,7 @@ void TestBanner::fields_data()
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<bool>("arrowCursor");
     QTest::newRow("preview") << u"RichEdit1"_s << false << false;
-    QTest::newRow("output") << u"RichEdit2"_s << true << true;
+    QTest::newRow("output") << u"RichEdit2"_s << false << false;
     QTest::newRow("palette") << u"RichEdit3"_s << true << true;
 }
 
@@ -543,7 +543,7 @@ void TestBanner::readingRules()
 
 void TestBanner::emptyFieldReadsExplicitBlack()
 {
-    for (ui::RichTextField *field : {m_form->RichEdit1, m_form->RichEdit2}) {
+    for (ui::RichTextField *field : std::initializer_list<ui::RichTextField *>{m_form->RichEdit1, m_form->RichEdit2}) {
         QCOMPARE(field->length(), 0);
         QCOMPARE(selectionFormat(field).color, composition::kBlack);
         QVERIFY(selectionFormat(field).styles.empty());

@@ -350,7 +350,7 @@ void TestKeyboard::startBanner(QWidget *focus, bool selection)
         preview->setSelection(1, 2);
     else
         preview->setCaret(3);
-    m_form->RichEdit2->setText1252("~kalt");
+    m_form->RichEdit2->setGeneratedCode("~kalt");
     m_form->Label2->hide();
     QGuiApplication::clipboard()->setText(u"vorher"_s);
     focus->setFocus();
@@ -436,8 +436,10 @@ void TestKeyboard::undoAndRedoFromAnywhere_data()
                  {"Ctrl+Y", Qt::Key_Y, Qt::ControlModifier, true}};
     for (const auto &e : edits)
         for (const auto &p : kPlaces)
-            QTest::addRow("%s, focus on the %s", e.keys, p.name)
-                << e.key << e.modifiers << e.redo << QString::fromUtf16(p.widget);
+            // The code field undoes its own edits (CodeFieldTest).
+            if (QStringView(p.widget) != u"RichEdit2")
+                QTest::addRow("%s, focus on the %s", e.keys, p.name)
+                    << e.key << e.modifiers << e.redo << QString::fromUtf16(p.widget);
 }
 
 // Undo and redo reach the preview from wherever the focus is, just as they do in the preview itself.

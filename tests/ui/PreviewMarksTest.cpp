@@ -27,6 +27,8 @@ using Range = std::pair<int, int>; // [first, second)
 
 const QColor kFieldGround(196, 160, 116);
 const QColor kLeftOutGround(150, 120, 85);
+// What the code field's tooltip says of a code the preview has changed since.
+const QString kOutOfDateNote = u"\"Generiere Bannercode\" macht ihn neu"_s;
 
 std::optional<Range> edgeMark(const QTextEdit *field)
 {
@@ -229,9 +231,9 @@ void TestPreviewMarks::codeOutOfDate()
         QCOMPARE(marks.front().cursor.selectionStart(), 0);
         QCOMPARE(marks.front().cursor.selectionEnd(), m_form->RichEdit2->length());
         QCOMPARE(marks.front().format.foreground().color(), QColor(112, 112, 112));
-        QVERIFY(m_form->RichEdit2->toolTip().contains(u"\"Generiere Bannercode\""_s));
+        QVERIFY(m_form->RichEdit2->toolTip().contains(kOutOfDateNote));
     } else {
-        QVERIFY(m_form->RichEdit2->toolTip().isEmpty());
+        QVERIFY(!m_form->RichEdit2->toolTip().contains(kOutOfDateNote));
     }
     // "C" copies what the field holds either way, and says whether it is out of date.
     QCOMPARE(copyNote(), outOfDate ? u"kopiert (veraltet)"_s : u"kopiert"_s);
@@ -244,7 +246,7 @@ void TestPreviewMarks::codeOutOfDate()
     // The next generation makes it black again.
     QTest::mouseClick(m_form->Button1, Qt::LeftButton);
     QVERIFY(m_form->RichEdit2->extraSelections().isEmpty());
-    QVERIFY(m_form->RichEdit2->toolTip().isEmpty());
+    QVERIFY(!m_form->RichEdit2->toolTip().contains(kOutOfDateNote));
     QCOMPARE(copyNote(), u"kopiert"_s);
 }
 
