@@ -1243,17 +1243,33 @@ private:
     void push(const FormattedChar &c)
     {
         m_blockHasContent = true;
-        if (m_line.empty())
+        if (m_line.empty()) {
             m_lineInCell = m_cells > 0;
+            // Cells are laid out without the spaces around their text; the ones before it never count.
+            if (m_lineInCell && c.ch == ' ')
+                return;
+        }
         if (c.ch != ' ' && c.ch != kLineBreak)
             m_lineShows = true;
         if (m_line.size() <= m_maxChars) {
             m_line.push_back(c);
-        } else if (m_lineShows) {
-            // A line longer than all the room there is: it cannot all be taken, so nothing after it can either.
-            endBlock();
-            m_stopped = true;
+        } else if (m_lineShows && c.ch != ' ') {
+            // A line longer than all the room there is: what fits of it is taken, and nothing after it can be.
+            // A space here proves nothing yet, since a cell's spaces at its end go, so the line waits for more.
+            takeOverlongLine();
         }
+    }
+
+    // The line holds one character more than the room, so taking it truncates the text.
+    void takeOverlongLine()
+    {
+        if (m_seenText)
+            m_text.breakParagraph();
+        for (const FormattedChar &c : m_line) {
+            if (!m_text.append(c))
+                break;
+        }
+        m_stopped = true;
     }
 
     // Ends the block being read: its line goes to the text by the rules of a paragraph.
@@ -1278,11 +1294,10 @@ private:
                 m_text.breakParagraph();
             m_seenText = m_seenText || !blank;
             if (m_lineInCell) {
-                // Cells are laid out on their own, without the spaces around their text.
+                // Cells are laid out on their own, without the spaces around their text (push() left out the ones
+                // before it).
                 while (!m_line.empty() && m_line.back().ch == ' ')
                     m_line.pop_back();
-                const auto shown = std::find_if(m_line.begin(), m_line.end(), [](const FormattedChar &c) { return c.ch != ' '; });
-                m_line.erase(m_line.begin(), shown);
             }
             for (const FormattedChar &c : m_line) {
                 if (blank)

@@ -167,6 +167,9 @@ TEST(HtmlReader, EachLimitCutsAtItsPlace)
         {"a closing tag closes what it names and all inside it",
          u"<div>" + repeated(u"<span>", kMaxHtmlDepth - 1) + u"</div>" + repeated(u"<i>", kMaxHtmlDepth - 1) + u"x",
          10, u"x", false, false},
+        {"a cell's text past the limit", u"<td>abc def h</td>", 7, u"abc def", true, false},
+        {"a cell's spaces around its text take no room", u"<td style=\"white-space:pre\">  abcdefg  </td>", 7,
+         u"abcdefg", false, false},
         {"code units past their limit", u"<p>" + repeated(u" ", kMaxHtmlUnits) + u"x", 10, u"", false, true},
     };
     for (const LimitCase &c : cases) {
