@@ -220,11 +220,4 @@ void CodeField::dropEvent(QDropEvent *event)
         emit codeEdited();
 }
 
-QMimeData *CodeField::createMimeDataFromSelection() const
-{
-    auto *data = new QMimeData;
-    data->setText(toQString(composition::plainText(formattedChars(selectionStart(), selectionLength()))));
-    return data;
-}
-
 } // namespace ui

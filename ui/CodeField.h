@@ -18,7 +18,9 @@ namespace ui {
 // Holds a banner code as plain Windows-1252 text: typing, a paste and a drop take only plain text, leave out what the
 // code page lacks, and stop where the code would decode into more than the preview holds or the field would grow
 // past its own bound. Enter makes no line break: the game's chat line has one line. The field's tooltip says when
-// input was left out, until the code changes again, and whether the preview has changed since the code.
+// input was left out, until the code changes again, and whether the preview has changed since the code. A copy
+// offers the code in every form a copy from the preview does, so that a rich-edit control takes it as it took the
+// code before the field became editable.
 class CodeField final : public RichTextField
 {
     Q_OBJECT
@@ -50,7 +52,6 @@ protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
     void dropEvent(QDropEvent *event) override;
-    QMimeData *createMimeDataFromSelection() const override;
 
 private:
     // Why input was left out; shown in the tooltip until the code changes again.

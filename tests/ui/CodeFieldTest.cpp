@@ -5,6 +5,7 @@
 #include "tests/ui/FormTestBase.h"
 #include "tests/ui/TestSupport.h"
 #include "ui/Banner.h"
+#include "ui/Clipboard.h"
 #include "ui/RichTextField.h"
 
 #include <QApplication>
@@ -148,7 +149,15 @@ void TestCodeField::copyTakesTheFieldsText()
         QTest::mouseClick(m_form->Button1, Qt::LeftButton);
     QTest::mouseClick(m_form->Button2, Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
-    QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasHtml());
+    // Rich text and plain text, as every copy: the rich forms hold the same code in black.
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(copied->hasFormat(u"text/rtf"_s) && copied->hasHtml());
+    QMimeData rtfAlone;
+    rtfAlone.setData(u"text/rtf"_s, copied->data(u"text/rtf"_s));
+    Chars black;
+    for (const QChar c : expected)
+        black.push_back(fc(char(c.unicode()), composition::kBlack));
+    QCOMPARE(ui::readPasted(rtfAlone, composition::kMaxPreviewChars).chars, black);
     QCOMPARE(m_form->Label2->text(), u"kopiert"_s);
 }
 
