@@ -3,10 +3,10 @@
 # Usage: scripts/fuzz.sh [build-dir] [target...]   (default: build-fuzz in the repository root, every target)
 # Targets: rtf (the RTF reader), rtf_round_trip (RTF writer then reader), decode (the banner-code decoder and the
 # generator), html (the HTML reader), html_paste (the whole HTML paste with Qt).
-# FUZZ_SECONDS sets each target's run time (default: a short one of its own, below); FUZZ_RUNS stops each target after
-# so many executions instead; FUZZ_MAX_LEN overrides the longest input. Exits non-zero when a fuzzer finds a crash;
-# the crashing input is written into the build directory as crash-<hash>. For each target the last line gives its
-# executions per second.
+# FUZZ_SECONDS runs each target that long from a seed of its own (a campaign); without it each target tries a fixed
+# number of inputs (FUZZ_RUNS, or a short run of its own, below) from the seed FUZZ_SEED (default 1). FUZZ_MAX_LEN
+# overrides the longest input. Exits non-zero when a fuzzer finds a crash; the crashing input is written into the
+# build directory as <target>-crash-<hash>. For each target the last line gives its executions per second.
 set -euo pipefail
 
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -19,8 +19,10 @@ fi
 all=(rtf rtf_round_trip decode html html_paste)
 targets=("${@:-${all[@]}}")
 
-# The short runs of the test command: the RTF reader as before, the newer targets less, together a few minutes.
-declare -A default_seconds=([rtf]=60 [rtf_round_trip]=20 [decode]=20 [html]=40 [html_paste]=40)
+# The short runs of the test command, together a few minutes: a fixed number of inputs from a fixed seed, so that
+# every run of the test command on the same tree tries the same inputs and a finding can never turn up at random
+# in one of them. A run asked for in seconds (a campaign) draws a seed of its own.
+declare -A default_runs=([rtf]=200000 [rtf_round_trip]=120000 [decode]=240000 [html]=3000 [html_paste]=6000)
 # Inputs: RTF below 2 KB, room for every limit of the reader but the colour table's and the preview's (the unit
 # tests cover those two); a code or a built banner needs little more than the 60 characters of a banner; HTML up to
 # 64 KB, where its tag, nesting and style-sheet limits lie.
@@ -43,9 +45,11 @@ cmake --build "$build" -j2 --target "${targets[@]/%/_fuzzer}"
 export ASAN_OPTIONS="quarantine_size_mb=16${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
 for target in "${targets[@]}"; do
-    # libFuzzer adds every new input to the corpus directory it is given: let it grow a copy, never the seeds. The
-    # copy is kept, so a later run goes on from where this one stopped; delete it to start from the seeds again.
+    # libFuzzer adds every new input to the corpus directory it is given: let it grow a copy, never the seeds. A
+    # campaign's copy is kept, so the next campaign goes on from where this one stopped; a fixed run starts from the
+    # seeds alone, so it tries the same inputs wherever it runs.
     corpus="$build/fuzz-corpus/$target"
+    [[ -n "${FUZZ_SECONDS:-}" ]] || rm -rf "$corpus"
     mkdir -p "$corpus"
     inputs="${inputs_of[$target]:-$target}"
     cp "$repo_root/fuzz/corpus/$inputs"/* "$corpus"/
@@ -53,10 +57,12 @@ for target in "${targets[@]}"; do
     [[ "$inputs" != html ]] || cp "$repo_root"/tests/fixtures/paste/*.html "$corpus"/
     options=(-max_len="${FUZZ_MAX_LEN:-${max_len[$target]}}" -timeout="${timeout[$target]}" -rss_limit_mb=2048
              -print_final_stats=1 -artifact_prefix="$build/$target-")
-    if [[ -n "${FUZZ_RUNS:-}" ]]; then
-        options+=(-runs="$FUZZ_RUNS")
+    if [[ -n "${FUZZ_SECONDS:-}" ]]; then
+        options+=(-max_total_time="$FUZZ_SECONDS")
     else
-        options+=(-max_total_time="${FUZZ_SECONDS:-${default_seconds[$target]}}")
+        # Qt's hashes are seeded at random too, and their order steers the coverage the fuzzer follows.
+        export QT_HASH_SEED=0
+        options+=(-runs="${FUZZ_RUNS:-${default_runs[$target]}}" -seed="${FUZZ_SEED:-1}")
     fi
     for dictionary in "$build/fuzz/${target}_fuzzer.dict" "$repo_root/fuzz/$inputs.dict"; do
         [[ -f "$dictionary" ]] && options+=(-dict="$dictionary")
