@@ -97,11 +97,24 @@ key() { xdotool key --clearmodifiers "$@"; }
 # itself when another owner, the program, takes the selection. The program offers the same targets when it owns
 # the selection, so only the content shows that xclip has taken it; a later click could otherwise be handled first
 # and xclip's content land on top of what the click put there.
+#
+# Under Wine that is not yet enough: Wine takes what another X client puts on the clipboard into the Windows
+# clipboard on a thread of its own, a moment later. Should a click that copies come first, the late take-over puts
+# xclip's content back over the program's copy. So there the wait goes on until a Windows program, the rich-edit
+# peer, sees the clipboard's sequence number move on: Wine has emptied the Windows clipboard for xclip's content.
+# The peer only reads the number; asking for the content itself would make Wine fetch it from xclip, which is not
+# what is waited for here.
 holds() { xclip -o -selection "$1" -t "$2" 2>/dev/null | cmp -s - "$3"; } # selection target file
+windows_sequence() { timeout 30 wine "$peer" sequence 2>/dev/null || true; }
+windows_moved_on() { [ "$(windows_sequence)" != "$1" ]; } # sequence-before
 own_selection() { # selection target file
+    local before=
+    [ -z "$peer" ] || [ "$1" != clipboard ] || before=$(windows_sequence)
     xclip -quiet -selection "$1" -t "$2" -i "$3" >/dev/null 2>&1 &
     xclip_pids+=($!)
     wait_for holds "$1" "$2" "$3" || give_up "setup: xclip takes the $1 selection" "it never offered $3 as $2"
+    [ -z "$before" ] || wait_for windows_moved_on "$before" ||
+        give_up "setup: Wine takes xclip's $1 into the Windows clipboard" "its sequence number stayed $before"
 }
 
 own_text() { # selection text

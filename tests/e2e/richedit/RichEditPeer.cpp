@@ -9,6 +9,7 @@
 //                         Windows-1252 byte; the colour as r, g, b, k (black) or #rrggbb; the styles as a subset
 //                         of "BIU" or "-". The control's closing paragraph mark is left out.
 //   RichEditPeer formats  prints the names of the clipboard formats on offer, one per line
+//   RichEditPeer sequence prints the clipboard's sequence number, which every change of its content counts up
 #include <windows.h>
 
 #include <ole2.h>
@@ -163,7 +164,7 @@ int listFormats()
 int main(int argc, char *argv[])
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: RichEditPeer copy|paste|formats\n");
+        std::fprintf(stderr, "usage: RichEditPeer copy|paste|formats|sequence\n");
         return 2;
     }
     OleInitialize(nullptr);
@@ -174,6 +175,8 @@ int main(int argc, char *argv[])
         status = pasteAndReport();
     else if (std::strcmp(argv[1], "formats") == 0)
         status = listFormats();
+    else if (std::strcmp(argv[1], "sequence") == 0)
+        status = std::printf("%lu", static_cast<unsigned long>(GetClipboardSequenceNumber())) > 0 ? 0 : 2;
     std::fflush(stdout);
     OleUninitialize();
     return status;
