@@ -100,10 +100,10 @@ key() { xdotool key --clearmodifiers "$@"; }
 #
 # Under Wine that is not yet enough: Wine takes what another X client puts on the clipboard into the Windows
 # clipboard on a thread of its own, a moment later. Should a click that copies come first, the late take-over puts
-# xclip's content back over the program's copy. So there the wait goes on until a Windows program, the rich-edit
-# peer, sees the clipboard's sequence number move on: Wine has emptied the Windows clipboard for xclip's content.
-# The peer only reads the number; asking for the content itself would make Wine fetch it from xclip, which is not
-# what is waited for here.
+# xclip's content back over the program's copy; and while Wine has the clipboard open for it, a copy fails. So
+# there the wait goes on until a Windows program, the rich-edit peer, can open the clipboard and sees its sequence
+# number moved on: Wine has taken xclip's content and let go. The peer only reads the number; asking for the content
+# would make Wine fetch it from xclip, which is not what is waited for here.
 holds() { xclip -o -selection "$1" -t "$2" 2>/dev/null | cmp -s - "$3"; } # selection target file
 windows_sequence() { timeout 30 wine "$peer" sequence 2>/dev/null || true; }
 windows_moved_on() { [ "$(windows_sequence)" != "$1" ]; } # sequence-before

@@ -9,7 +9,8 @@
 //                         Windows-1252 byte; the colour as r, g, b, k (black) or #rrggbb; the styles as a subset
 //                         of "BIU" or "-". The control's closing paragraph mark is left out.
 //   RichEditPeer formats  prints the names of the clipboard formats on offer, one per line
-//   RichEditPeer sequence prints the clipboard's sequence number, which every change of its content counts up
+//   RichEditPeer sequence waits until no program has the clipboard open, then prints its sequence number, which
+//                         every change of its content counts up; prints nothing if it stays open for 20 s
 #include <windows.h>
 
 #include <ole2.h>
@@ -159,6 +160,21 @@ int listFormats()
     return 0;
 }
 
+// Wine keeps the clipboard open while it takes over another X client's content, and a program's copy in that time
+// fails; once the peer can open it, Wine is done.
+int printSequenceWhenFree()
+{
+    for (int waited = 0; !OpenClipboard(nullptr); waited += 50) {
+        if (waited >= 20000)
+            return 3;
+        Sleep(50);
+    }
+    const DWORD sequence = GetClipboardSequenceNumber();
+    CloseClipboard();
+    std::printf("%lu", static_cast<unsigned long>(sequence));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -176,7 +192,7 @@ int main(int argc, char *argv[])
     else if (std::strcmp(argv[1], "formats") == 0)
         status = listFormats();
     else if (std::strcmp(argv[1], "sequence") == 0)
-        status = std::printf("%lu", static_cast<unsigned long>(GetClipboardSequenceNumber())) > 0 ? 0 : 2;
+        status = printSequenceWhenFree();
     std::fflush(stdout);
     OleUninitialize();
     return status;
