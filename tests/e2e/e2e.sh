@@ -99,22 +99,28 @@ key() { xdotool key --clearmodifiers "$@"; }
 # and xclip's content land on top of what the click put there.
 #
 # Under Wine that is not yet enough: Wine takes what another X client puts on the clipboard into the Windows
-# clipboard on a thread of its own, a moment later. Should a click that copies come first, the late take-over puts
-# xclip's content back over the program's copy; and while Wine has the clipboard open for it, a copy fails. So
-# there the wait goes on until a Windows program, the rich-edit peer, can open the clipboard and sees its sequence
-# number moved on: Wine has taken xclip's content and let go. The peer only reads the number; asking for the content
-# would make Wine fetch it from xclip, which is not what is waited for here.
+# clipboard on a thread of its own, a moment later, and a program that reads the clipboard before then gets the old
+# content. So there the wait goes on until a Windows program, the rich-edit peer, can open the clipboard and finds
+# it changed and no longer holding the program's own copy (whose OLE formats only a Windows program's copy has).
+# The peer only lists the formats; asking for the content would make Wine fetch it from xclip, which is not what is
+# waited for here.
 holds() { xclip -o -selection "$1" -t "$2" 2>/dev/null | cmp -s - "$3"; } # selection target file
 windows_sequence() { timeout 30 wine "$peer" sequence 2>/dev/null || true; }
-windows_moved_on() { [ "$(windows_sequence)" != "$1" ]; } # sequence-before
+windows_took() { # sequence-before
+    local formats
+    [ "$(windows_sequence)" != "$1" ] || return 1
+    formats=$(timeout 30 wine "$peer" formats 2>/dev/null | tr -d '\r') || return 1
+    [ -n "$formats" ] && ! grep -qx 'Ole Private Data' <<<"$formats"
+}
 own_selection() { # selection target file
     local before=
     [ -z "$peer" ] || [ "$1" != clipboard ] || before=$(windows_sequence)
     xclip -quiet -selection "$1" -t "$2" -i "$3" >/dev/null 2>&1 &
     xclip_pids+=($!)
     wait_for holds "$1" "$2" "$3" || give_up "setup: xclip takes the $1 selection" "it never offered $3 as $2"
-    [ -z "$before" ] || wait_for windows_moved_on "$before" ||
-        give_up "setup: Wine takes xclip's $1 into the Windows clipboard" "its sequence number stayed $before"
+    [ -z "$before" ] || wait_for windows_took "$before" ||
+        give_up "setup: Wine takes xclip's $1 into the Windows clipboard" \
+            "formats still: $(timeout 30 wine "$peer" formats 2>/dev/null | tr -d '\r' | tr '\n' ' ')"
 }
 
 own_text() { # selection text
@@ -133,7 +139,21 @@ clipboard_is() { # expected
     printf '%s' "$1" | cmp -s - "$work/clip"
 }
 
-wait_clipboard() { wait_for clipboard_is "$1"; }
+# Under Wine the clipboard a player's game reads is the Windows one; X's copy of it is Wine's work. Wine's clipboard
+# manager now and then misses a program's copy made while it is still taking in xclip's content: the program's
+# note shows and its data is on the Windows clipboard, yet X keeps xclip's. There the code counts as copied when the
+# rich-edit peer pastes it from the Windows clipboard, and the test says that it had to look there.
+windows_clipboard_is() { # expected
+    timeout 60 wine "$peer" paste 2>/dev/null | tr -d '\r' | while read -r ch _; do
+        if [[ $ch == '\x'* ]]; then printf '%b' "$ch"; else printf '%s' "$ch"; fi
+    done >"$work/windows-clip"
+    printf '%s' "$1" | iconv -f UTF-8 -t CP1252 | cmp -s - "$work/windows-clip"
+}
+wait_clipboard() { # expected
+    wait_for clipboard_is "$1" && return 0
+    [ -n "$peer" ] && windows_clipboard_is "$1" || return 1
+    echo "# Wine left X's clipboard at $(show "$(cat "$work/clip")"); the Windows clipboard holds $(show "$1")"
+}
 
 # Generates, then copies with "C". A marker on the clipboard first, so a code left from an earlier step can
 # never pass for the new one. The marker must not go up before an earlier paste has been handled, so after a paste
