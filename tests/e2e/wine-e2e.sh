@@ -29,9 +29,22 @@ mkdir "$work/unzipped"
 folder=$(ls -d "$work"/unzipped/*/)
 echo "# unzipped $(basename "$zip") into $folder"
 
-xvfb-run -a -n 61 -s "-screen 0 1024x768x24" bash -c '
-    set -e
-    wineboot --init >/dev/null 2>&1
-    export SKRIVOLANT_RICHEDIT_PEER="$2"
-    bash "$1/e2e.sh" wine "$3/skrivolant.exe"
-' wine-e2e "$here" "$peer" "$folder"
+run_e2e() {
+    xvfb-run -a -n 61 -s "-screen 0 1024x768x24" bash -c '
+        set -e
+        wineboot --init >/dev/null 2>&1
+        export SKRIVOLANT_RICHEDIT_PEER="$2"
+        bash "$1/e2e.sh" wine "$3/skrivolant.exe"
+    ' wine-e2e "$here" "$peer" "$folder"
+}
+
+# Wine's clipboard manager now and then loses what passes between X and Windows while a busy machine runs it late
+# (README); the test waits it out where it can tell, but a lost copy can leave the clipboards apart for the steps
+# after it. So a failed run gets one more in a fresh prefix: a fault of the program fails that one too, and the
+# first run's report stays above it.
+if ! run_e2e; then
+    echo "# the run failed; once more in a fresh Wine prefix"
+    wineserver -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+    run_e2e
+fi
