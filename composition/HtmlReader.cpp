@@ -1254,22 +1254,13 @@ private:
         if (m_line.size() <= m_maxChars) {
             m_line.push_back(c);
         } else if (m_lineShows && c.ch != ' ') {
-            // A line longer than all the room there is: what fits of it is taken, and nothing after it can be.
+            // A line longer than all the room there is: what fits of it is taken, which truncates the text, and
+            // nothing after it can be. It goes as it stands, even in a cell: more follows its spaces at the end.
             // A space here proves nothing yet, since a cell's spaces at its end go, so the line waits for more.
-            takeOverlongLine();
+            m_lineInCell = false;
+            endBlock();
+            m_stopped = true;
         }
-    }
-
-    // The line holds one character more than the room, so taking it truncates the text.
-    void takeOverlongLine()
-    {
-        if (m_seenText)
-            m_text.breakParagraph();
-        for (const FormattedChar &c : m_line) {
-            if (!m_text.append(c))
-                break;
-        }
-        m_stopped = true;
     }
 
     // Ends the block being read: its line goes to the text by the rules of a paragraph.
