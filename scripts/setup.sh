@@ -27,9 +27,10 @@ debian_package=(dpkg-dev file)
 # Debian's checkers of a package, its software-centre entry and its desktop entry, which the package test runs.
 package_checks=(lintian appstream desktop-file-utils)
 clang=(cmake ninja-build clang libclang-rt-14-dev)
-# apt-get source unpacks with dpkg-source; GoogleTest's sources are built for Windows too.
+# apt-get source unpacks with dpkg-source; GoogleTest's sources are built for Windows too; the end-to-end test under
+# Wine drives the window with xdotool and looks at it with ImageMagick.
 windows=(cmake ninja-build qt6-base-dev-tools qt6-translations-l10n g++-mingw-w64-x86-64-posix dpkg-dev googletest
-         wine wine64 fonts-liberation xvfb xauth xdotool xclip)
+         wine wine64 fonts-liberation xvfb xauth xdotool xclip imagemagick)
 # The Windows installer, made by CPack's NSIS generator and tested under Wine with the Windows build.
 installer=(nsis)
 zip=(zip unzip)

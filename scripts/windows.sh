@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$repo_root"
 
 what=${1:-build}
+bash scripts/setup.sh windows
 SKRIVOLANT_QT_WINDOWS=$(bash scripts/windows-qt.sh | tail -n 1)
 export SKRIVOLANT_QT_WINDOWS
 
