@@ -43,6 +43,19 @@ if [ -f "$prefix/.complete" ]; then
 fi
 [ "${1:-}" != --cached ] || exit 1
 
+# One build at a time on a machine: a second run (another checkout's test command, say) waits for the first and
+# then takes what it built, instead of building into the same folder beside it.
+mkdir -p "$cache_dir"
+exec 9>"$cache_dir/qt-mingw64.lock"
+if ! flock -n 9; then
+    echo "Waiting for another run that is building Qt for Windows..." >&2
+    flock 9
+fi
+if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
 work="$cache_dir/qt-$upstream-mingw64-build"
 mkdir -p "$work"
 cd "$work"
