@@ -5,7 +5,9 @@
 # generator), html (the HTML reader), html_paste (the whole HTML paste with Qt).
 # FUZZ_SECONDS runs each target that long from a seed of its own (a campaign); without it each target tries a fixed
 # number of inputs (FUZZ_RUNS, or a short run of its own, below) from the seed FUZZ_SEED (default 1). FUZZ_MAX_LEN
-# overrides the longest input. Exits non-zero when a fuzzer finds a crash; the crashing input is written into the
+# overrides the longest input. FUZZ_JOBS runs a campaign in that many processes at once on one corpus, each for
+# FUZZ_SECONDS: the target and FUZZ_JOBS - 1 of its faster helper (fuzz/CMakeLists.txt); their executions are
+# added up. Exits non-zero when a fuzzer finds a crash; the crashing input is written into the
 # build directory as <target>-crash-<hash>. For each target the last line gives its executions per second.
 set -euo pipefail
 
@@ -57,8 +59,10 @@ for target in "${targets[@]}"; do
     [[ "$inputs" != html ]] || cp "$repo_root"/tests/fixtures/paste/*.html "$corpus"/
     options=(-max_len="${FUZZ_MAX_LEN:-${max_len[$target]}}" -timeout="${timeout[$target]}" -rss_limit_mb=2048
              -print_final_stats=1 -artifact_prefix="$build/$target-")
+    jobs=1
     if [[ -n "${FUZZ_SECONDS:-}" ]]; then
         options+=(-max_total_time="$FUZZ_SECONDS")
+        jobs=${FUZZ_JOBS:-1}
     else
         # Qt's hashes are seeded at random too, and their order steers the coverage the fuzzer follows.
         export QT_HASH_SEED=0
@@ -69,6 +73,32 @@ for target in "${targets[@]}"; do
     done
     log="$build/fuzz-$target.log"
     echo "== $target"
+    if [[ "$jobs" -gt 1 ]]; then
+        # One process of the target itself, which learns the words the input is compared with, and the rest of its
+        # helper without that tracing, which tries more inputs: all on the one corpus, which each rereads for what
+        # the others found. libFuzzer's parallel mode writes each helper's log as fuzz-<n>.log where it starts.
+        logs="$build/fuzz-$target-jobs"
+        rm -rf "$logs" && mkdir -p "$logs"
+        cmake --build "$build" -j2 --target "${target}_fuzzer_fast" >/dev/null
+        "$build/fuzz/${target}_fuzzer" "${options[@]}" "$corpus" >"$logs/traced.log" 2>&1 &
+        traced=$!
+        status=0
+        (cd "$logs" && "$build/fuzz/${target}_fuzzer_fast" "${options[@]}" -jobs=$((jobs - 1)) \
+            -workers=$((jobs - 1)) "$corpus" >"$log" 2>&1) || status=$?
+        wait "$traced" || status=$?
+        for job_log in "$logs"/*.log; do
+            grep -E '^stat::number_of_executed_units|skipped' "$job_log" | sed "s|^|$(basename "$job_log"): |"
+        done
+        total=$(cat "$logs"/*.log | sed -nE 's/^stat::number_of_executed_units: *([0-9]+)/\1/p' |
+            awk '{ n += $1 } END { print n + 0 }')
+        echo "Fuzzer executions ($target, $jobs processes): $total"
+        if [[ "$status" -ne 0 ]] || grep -qE '^==[0-9]+==ERROR|Test unit written' "$logs"/*.log; then
+            grep -hE -B5 -A40 '^==[0-9]+==ERROR|Test unit written' "$logs"/*.log | tail -n 60
+            echo "The $target fuzzer failed; crashing inputs are in $build/ ($target-crash-*), the logs in $logs." >&2
+            exit 1
+        fi
+        continue
+    fi
     if "$build/fuzz/${target}_fuzzer" "${options[@]}" "$corpus" >"$log" 2>&1; then
         grep -E '^Done|^stat::number_of_executed_units|^stat::peak_rss_mb|skipped' "$log" || tail -n 5 "$log"
         sed -nE "s/^stat::average_exec_per_sec: *([0-9]+)/Fuzzer executions per second ($target): \\1/p" "$log"
