@@ -10,7 +10,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <utility>
 
 namespace ui {
 
@@ -168,8 +170,15 @@ void insertChars(QTextCursor &cursor, std::span<const FormattedChar> chars, cons
 {
     cursor.beginEditBlock();
     cursor.removeSelectedText();
+    // A banner has few formats but may change them at every character: each is made once, and the document finds
+    // a format it has seen by the hash that format keeps.
+    std::map<std::pair<composition::TColor, unsigned>, QTextCharFormat> formats;
     composition::forEachFormatRun(chars, [&](std::span<const FormattedChar> run) {
-        insertFieldText(cursor, toFieldText(run), charFormatFor(fieldFormat, run.front()));
+        const FormattedChar &c = run.front();
+        auto [it, added] = formats.try_emplace({c.color, c.styles.bits});
+        if (added)
+            it->second = charFormatFor(fieldFormat, c);
+        insertFieldText(cursor, toFieldText(run), it->second);
     });
     cursor.endEditBlock();
 }
