@@ -376,6 +376,9 @@ QString shape(const std::string &name)
     } else if (name == "FontFaces") {
         for (int i = 0; i < 9000; ++i)
             html += u"<font face=\"Schrift %1\">x</font>"_s.arg(i);
+    } else if (name == "ColourEveryCharacter") {
+        // No space, and a change of colour at every character: Qt's word wrap took a second over it.
+        html = u"<span style=\"color:#c00000\">x</span>x"_s.repeated(5000);
     } else if (name == "UniversalSelector") {
         html = u"<style>"_s + u"* "_s.repeated(100) + u"{color:#800000}</style>"_s + u"<div>"_s.repeated(1000) +
                u"x"_s + u"</div>"_s.repeated(1000);
@@ -408,6 +411,18 @@ void BM_PastePlainShape(benchmark::State &state, const std::string &name)
         data->setText(text.left(size));
         mime = data;
     }
+    pasteIntoPreview(state, *mime, true, false);
+}
+
+// The lines the list items make, as plain text of the same size: what the preview's own layout of 5,000 lines costs
+// whatever way they come in.
+void BM_PastePlainShortLines(benchmark::State &state)
+{
+    static const QMimeData *const mime = [] {
+        auto *data = new QMimeData;
+        data->setText(u"x\r\n"_s.repeated(shape("ListItems").size() / 3));
+        return data;
+    }();
     pasteIntoPreview(state, *mime, true, false);
 }
 
@@ -471,3 +486,5 @@ SKRIVOLANT_SHAPE(WideCells);
 SKRIVOLANT_SHAPE(ClassRules);
 SKRIVOLANT_SHAPE(FontFaces);
 SKRIVOLANT_SHAPE(UniversalSelector);
+SKRIVOLANT_SHAPE(ColourEveryCharacter);
+BENCHMARK(BM_PastePlainShortLines)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(3)->ReportAggregatesOnly(true);

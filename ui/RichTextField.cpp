@@ -35,10 +35,54 @@ using composition::FormattedChar;
 using composition::TColor;
 using composition::TFontStyles;
 
+namespace {
+
+// Qt's word wrap looks ahead to the end of a stretch without a break opportunity for every line it lays out in it,
+// so such a stretch costs the square of its length, and more with every change of format inside it: 10,000
+// characters without a space, coloured one by one, froze the preview for a second on each paste or colour run.
+// No word is this long, and a stretch longer than a line breaks anywhere in either mode.
+constexpr qsizetype kLongestWordWrapped = 256;
+
+bool hasStretchLongerThan(QStringView text, qsizetype limit)
+{
+    qsizetype stretch = 0;
+    for (const QChar c : text) {
+        // Where Qt breaks a line of text: a no-break space is no such place.
+        const bool breaks = c == u' ' || c == u'\t' || c == u'\n' || c == QChar::ParagraphSeparator ||
+                            c == QChar::LineSeparator;
+        stretch = breaks ? 0 : stretch + 1;
+        if (stretch > limit)
+            return true;
+    }
+    return false;
+}
+
+// Wraps at word boundaries, as long as no stretch of the text without a space is longer than any word; then
+// anywhere, which lays such a stretch out in time linear in its length.
+void wrapFor(QTextEdit &field, QStringView text)
+{
+    const QTextOption::WrapMode mode = hasStretchLongerThan(text, kLongestWordWrapped)
+                                           ? QTextOption::WrapAnywhere
+                                           : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (field.wordWrapMode() != mode)
+        field.setWordWrapMode(mode);
+}
+
+void wrapLongStretchesAnywhere(QTextEdit &field)
+{
+    // The document reports a change before its layout takes it in, so the mode is right for the first layout of
+    // any change: a typed key, an undo, a colour run. (A change of mode lays the document out once more.)
+    QObject::connect(field.document(), &QTextDocument::contentsChange, &field,
+                     [&field] { wrapFor(field, field.document()->toRawText()); });
+}
+
+} // namespace
+
 void setUpFieldLook(QTextEdit &field)
 {
     field.setTabChangesFocus(true);
     field.setLineWrapMode(QTextEdit::WidgetWidth);
+    wrapLongStretchesAnywhere(field);
     field.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     field.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A thin frame and a one-pixel inner margin, so that a 25-pixel field still shows a whole line of 11-point
@@ -237,6 +281,11 @@ int RichTextField::insert(std::span<const FormattedChar> chars, std::optional<Tr
     if (taken < chars.size())
         truncated = Truncation::FieldFull;
     QTextCursor c = textCursor();
+    // A paste or a drop sets the wrap mode for the text it makes before it goes in, so that its text is laid out
+    // once, in that mode.
+    QString after = document()->toRawText();
+    after.replace(c.selectionStart(), c.selectionEnd() - c.selectionStart(), toFieldText(chars.first(taken)));
+    wrapFor(*this, after);
     insertChars(c, chars.first(taken), m_defaultFormat);
     // Qt's text edit joins an insertion and the keys typed right after it into one undo step while the document
     // counts as modified; a pick, a paste or a drop is a change of its own, so the document counts as unmodified.

@@ -20,7 +20,7 @@ class QMimeData;
 
 namespace ui {
 
-// Frame, margins and scrolling of a field of the window, the palette's included.
+// Frame, margins, wrapping and scrolling of a field of the window, the palette's included.
 void setUpFieldLook(QTextEdit &field);
 // Without the focus a field keeps its selection but does not show it, as the platform's own rich-text fields do:
 // paints the field's document without selection and caret.

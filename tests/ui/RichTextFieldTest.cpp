@@ -68,6 +68,9 @@ private slots:
     void formattedCharsStopAtEnd();
     void text1252RoundTrip();
     void selectionShowsOnlyWithFocus();
+    void longStretchesWrapAnywhere_data();
+    void longStretchesWrapAnywhere();
+    void wrapFollowsEveryChange();
     void selectionShowsWhileContextMenuIsOpen();
 
 private:
@@ -173,6 +176,42 @@ void TestRichTextField::text1252RoundTrip()
 }
 
 // The field keeps its selection without the focus but does not show it, as the platform's rich-text fields do.
+void TestRichTextField::longStretchesWrapAnywhere_data()
+{
+    QTest::addColumn<std::string>("text");
+    QTest::addColumn<bool>("anywhere");
+    const std::string words = "Die Gilde traf sich am Hafen von Tos. ";
+    QTest::newRow("words") << words + words + words << false;
+    QTest::newRow("a stretch as long as a word may be") << std::string(256, 'x') << false;
+    QTest::newRow("one character longer") << std::string(257, 'x') << true;
+    QTest::newRow("among words") << words + std::string(300, 'x') + words << true;
+    QTest::newRow("line breaks part it") << std::string(200, 'x') + "\r\n" + std::string(200, 'x') << false;
+    QTest::newRow("no-break spaces do not") << std::string(200, 'x') + "\xA0" + std::string(200, 'x') << true;
+}
+
+// Qt's word wrap takes the square of a stretch's length without a break opportunity to lay it out.
+void TestRichTextField::longStretchesWrapAnywhere()
+{
+    QFETCH(std::string, text);
+    QFETCH(bool, anywhere);
+    m_field->setText1252(text);
+    QCOMPARE(m_field->wordWrapMode(),
+             anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+void TestRichTextField::wrapFollowsEveryChange()
+{
+    m_field->setText1252(std::string(300, 'x'));
+    QCOMPARE(m_field->wordWrapMode(), QTextOption::WrapAnywhere);
+    m_field->setCaret(150);
+    m_field->insertFormatted(runs({{u" "_s}}));
+    QCOMPARE(m_field->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_field->document()->undo();
+    QCOMPARE(m_field->wordWrapMode(), QTextOption::WrapAnywhere);
+    m_field->document()->redo();
+    QCOMPARE(m_field->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
 void TestRichTextField::selectionShowsOnlyWithFocus()
 {
     QWidget window;
