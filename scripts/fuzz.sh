@@ -46,7 +46,8 @@ cmake --build "$build" -j2 --target "${targets[@]/%/_fuzzer}"
 # after free; the default one of 256 MB fills up at some 8 KB an input and keeps every allocation on fresh pages.
 export ASAN_OPTIONS="quarantine_size_mb=16${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
-for target in "${targets[@]}"; do
+fuzz_target() {
+    local target=$1 corpus inputs options jobs dictionary log logs traced status total job_log
     # libFuzzer adds every new input to the corpus directory it is given: let it grow a copy, never the seeds. A
     # campaign's copy is kept, so the next campaign goes on from where this one stopped; a fixed run starts from the
     # seeds alone, so it tries the same inputs wherever it runs.
@@ -72,7 +73,6 @@ for target in "${targets[@]}"; do
         [[ -f "$dictionary" ]] && options+=(-dict="$dictionary")
     done
     log="$build/fuzz-$target.log"
-    echo "== $target"
     if [[ "$jobs" -gt 1 ]]; then
         # One process of the target itself, which learns the words the input is compared with, and the rest of its
         # helper without that tracing, which tries more inputs: all on the one corpus, which each rereads for what
@@ -97,7 +97,7 @@ for target in "${targets[@]}"; do
             echo "The $target fuzzer failed; crashing inputs are in $build/ ($target-crash-*), the logs in $logs." >&2
             exit 1
         fi
-        continue
+        return 0
     fi
     if "$build/fuzz/${target}_fuzzer" "${options[@]}" "$corpus" >"$log" 2>&1; then
         grep -E '^Done|^stat::number_of_executed_units|^stat::peak_rss_mb|skipped' "$log" || tail -n 5 "$log"
@@ -109,4 +109,29 @@ for target in "${targets[@]}"; do
             "the log in $log." >&2
         exit "$status"
     fi
-done
+}
+
+if [[ -n "${FUZZ_SECONDS:-}" ]]; then
+    # A campaign: one target after another, each with the processes it was given.
+    for target in "${targets[@]}"; do
+        echo "== $target"
+        fuzz_target "$target"
+    done
+else
+    # The fixed runs at once, one process each, so that they take the time of the longest: each tries the same
+    # inputs however busy the machine is. Their reports follow in order.
+    declare -A pid_of
+    for target in "${targets[@]}"; do
+        fuzz_target "$target" >"$build/fuzz-$target.out" 2>&1 &
+        pid_of[$target]=$!
+    done
+    failed=0
+    for target in "${targets[@]}"; do
+        status=0
+        wait "${pid_of[$target]}" || status=$?
+        echo "== $target"
+        cat "$build/fuzz-$target.out"
+        [[ "$status" -eq 0 ]] || failed=$status
+    done
+    exit "$failed"
+fi
