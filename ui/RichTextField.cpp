@@ -39,7 +39,8 @@ namespace {
 
 // Qt's word wrap looks ahead to the end of a stretch without a break opportunity for every line it lays out in it,
 // so such a stretch costs the square of its length, and more with every change of format inside it: 10,000
-// characters without a space, coloured one by one, froze the preview for a second on each paste or colour run.
+// characters without a space, coloured one by one, froze the preview for almost half a second on each paste or
+// colour run.
 // No word is this long, and a stretch longer than a line breaks anywhere in either mode.
 constexpr qsizetype kLongestWordWrapped = 256;
 
