@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzzers with clang and runs each for a bounded time, one after another.
+# Builds the fuzzers with clang and runs each for a bounded time: the fixed runs side by side, a campaign's targets
+# one after another.
 # Usage: scripts/fuzz.sh [build-dir] [target...]   (default: build-fuzz in the repository root, every target)
 # Targets: rtf (the RTF reader), rtf_round_trip (RTF writer then reader), decode (the banner-code decoder and the
 # generator), html (the HTML reader), html_paste (the whole HTML paste with Qt).
