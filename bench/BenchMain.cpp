@@ -46,11 +46,19 @@ const Ratio kRatios[] = {
     {"paste-html-style-blocks/paste-plain same size", "BM_PasteHtmlShape/StyleBlocks", "BM_PastePlainShape/StyleBlocks",
      3},
     {"paste-html-list-items/paste-plain same size", "BM_PasteHtmlShape/ListItems", "BM_PastePlainShape/ListItems", 3},
+    // What is left of the list items' time is the preview's layout of the 5,000 lines they make, whatever way the
+    // lines come in: the same lines as plain text.
+    {"paste-html-list-items/paste-plain same lines", "BM_PasteHtmlShape/ListItems", "BM_PastePlainShortLines", 3},
     {"paste-html-wide-cells/paste-plain same size", "BM_PasteHtmlShape/WideCells", "BM_PastePlainShape/WideCells", 3},
     {"paste-html-class-rules/paste-plain same size", "BM_PasteHtmlShape/ClassRules", "BM_PastePlainShape/ClassRules", 3},
     {"paste-html-font-faces/paste-plain same size", "BM_PasteHtmlShape/FontFaces", "BM_PastePlainShape/FontFaces", 3},
     {"paste-html-universal-selector/paste-plain same size", "BM_PasteHtmlShape/UniversalSelector",
      "BM_PastePlainShape/UniversalSelector", 3},
+    {"paste-html-colour-every-character/paste-plain same size", "BM_PasteHtmlShape/ColourEveryCharacter",
+     "BM_PastePlainShape/ColourEveryCharacter", 3},
+    // The same banner made with the buttons: a Farbfolge over 10,000 characters costs the preview about as much.
+    {"paste-html-colour-every-character/farbfolge 10000", "BM_PasteHtmlShape/ColourEveryCharacter",
+     "BM_ColourRun/10000", 0},
 };
 
 // Keeps the figure each ratio is built from: the median where there were repetitions, else the single run.
