@@ -59,6 +59,9 @@ const Ratio kRatios[] = {
     // The same banner made with the buttons: a Farbfolge over 10,000 characters costs the preview about as much.
     {"paste-html-colour-every-character/farbfolge 10000", "BM_PasteHtmlShape/ColourEveryCharacter",
      "BM_ColourRun/10000", 0},
+    // The toolkit's own cost of 5,000 lines against lines of prose of the same length, in bare fields.
+    {"bare-qtextedit 5000 lines/prose", "BM_BareTextEdit/ShortLines", "BM_BareTextEdit/Prose", 0},
+    {"bare-qplaintextedit 5000 lines/prose", "BM_BarePlainTextEdit/ShortLines", "BM_BarePlainTextEdit/Prose", 0},
 };
 
 // Keeps the figure each ratio is built from: the median where there were repetitions, else the single run.

@@ -1,11 +1,13 @@
 #include "composition/Types.h"
 #include "ui/Banner.h"
 #include "ui/Clipboard.h"
+#include "ui/Fonts.h"
 #include "ui/RichTextField.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -426,6 +428,46 @@ void BM_PastePlainShortLines(benchmark::State &state)
     pasteIntoPreview(state, *mime, true, false);
 }
 
+// The preview's 10,000 characters as 5,000 short lines and as lines of prose, typed into a bare Qt field of the
+// preview's size and font, until it shows them: what the toolkit's text document costs a line, whatever the field.
+// QPlainTextEdit lays out only the lines it shows, yet its document still makes a block of every line.
+const QString &bareFieldText(bool shortLines)
+{
+    static const QString lines = u"x\n"_s.repeated(int(composition::kMaxPreviewChars) / 2);
+    static const QString prose =
+        u"Die Gilde traf sich am Hafen von Tos.\n"_s.repeated(int(composition::kMaxPreviewChars) / 38 + 1)
+            .left(int(composition::kMaxPreviewChars));
+    return shortLines ? lines : prose;
+}
+
+template <class Field>
+void bareField(benchmark::State &state, bool shortLines)
+{
+    const QSize previewSize = TForm1().RichEdit1->size();
+    const QString &text = bareFieldText(shortLines);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto field = std::make_unique<Field>();
+        field->resize(previewSize);
+        field->setFont(ui::timesNewRoman(15));
+        field->show();
+        QApplication::processEvents();
+        state.ResumeTiming();
+
+        field->textCursor().insertText(text);
+        field->moveCursor(QTextCursor::End);
+        benchmark::DoNotOptimize(field->document()->documentLayout()->documentSize());
+        field->viewport()->repaint();
+
+        state.PauseTiming();
+        field.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_BareTextEdit(benchmark::State &state, bool shortLines) { bareField<QTextEdit>(state, shortLines); }
+void BM_BarePlainTextEdit(benchmark::State &state, bool shortLines) { bareField<QPlainTextEdit>(state, shortLines); }
+
 } // namespace
 
 // Fixed iteration counts: each iteration also builds a window outside the timing, which Google Benchmark's own
@@ -488,3 +530,23 @@ SKRIVOLANT_SHAPE(FontFaces);
 SKRIVOLANT_SHAPE(UniversalSelector);
 SKRIVOLANT_SHAPE(ColourEveryCharacter);
 BENCHMARK(BM_PastePlainShortLines)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_BareTextEdit, ShortLines, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_BareTextEdit, Prose, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_BarePlainTextEdit, ShortLines, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_BarePlainTextEdit, Prose, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
