@@ -42,6 +42,8 @@ const Ratio kRatios[] = {
     {"paste-html-empty-paragraphs/paste-plain 10MB", "BM_PasteHtmlEmptyParagraphs10MB", "BM_PastePlain10MB", 3},
     {"paste-html-deep-nesting/paste-plain 10MB", "BM_PasteHtmlDeepNesting10MB", "BM_PastePlain10MB", 3},
     {"paste-html-big-table/paste-plain 10MB", "BM_PasteHtmlBigTable10MB", "BM_PastePlain10MB", 3},
+    // The table's rows are 4,096 lines in the preview: against the 5,000 lines of plain text.
+    {"paste-html-big-table/paste-plain same lines", "BM_PasteHtmlBigTable10MB", "BM_PastePlainShortLines", 3},
     // Shapes that froze the toolkit's importer for seconds, each against plain text of its own size.
     {"paste-html-style-blocks/paste-plain same size", "BM_PasteHtmlShape/StyleBlocks", "BM_PastePlainShape/StyleBlocks",
      3},

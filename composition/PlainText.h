@@ -37,8 +37,10 @@ std::size_t lineBreakAt(std::u32string_view text, std::size_t i);
 std::size_t lineBreakAt(std::string_view bytes, std::size_t i);
 
 // Plain text from outside as banner characters in one format: line breaks by the rule above, everything else
-// through bannerByte(). It stops where the builder is full.
+// through bannerByte(). It stops where the builder is full, so the UTF-16 form, read as it stands, costs a paste of
+// any size no more than what it takes of it.
 void appendPlainText(RichTextBuilder &text, std::u32string_view plain, TColor color);
+void appendPlainText(RichTextBuilder &text, std::u16string_view plain, TColor color);
 std::vector<FormattedChar> plainTextChars(std::u32string_view text, TColor color, std::size_t maxChars = SIZE_MAX);
 
 // Plain text as a banner code takes it, at most maxBytes bytes of it: line breaks by the rule above (kLineBreak

@@ -75,7 +75,8 @@ unsigned char fieldByte(QChar c)
 
 void appendPlainText(composition::RichTextBuilder &text, QStringView plain, TColor color)
 {
-    composition::appendPlainText(text, toUcs4(plain), color);
+    composition::appendPlainText(
+        text, std::u16string_view(reinterpret_cast<const char16_t *>(plain.utf16()), std::size_t(plain.size())), color);
 }
 
 std::vector<composition::FormattedChar> plainTextChars(QStringView text, TColor color)

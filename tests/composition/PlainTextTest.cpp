@@ -14,6 +14,35 @@ namespace {
 
 using namespace testsupport;
 
+std::vector<FormattedChar> utf16Chars(std::u16string_view text, std::size_t maxChars)
+{
+    RichTextBuilder chars(maxChars);
+    appendPlainText(chars, text, kRed);
+    return chars.take().chars;
+}
+
+std::u16string utf16(std::u32string_view text)
+{
+    std::u16string units;
+    for (const char32_t c : text) {
+        if (c >= 0x10000) {
+            units += char16_t(0xD800 + ((c - 0x10000) >> 10));
+            units += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            units += char16_t(c);
+        }
+    }
+    return units;
+}
+
+std::vector<FormattedChar> redChars(std::string_view bytes)
+{
+    std::vector<FormattedChar> chars;
+    for (const char ch : bytes)
+        chars.push_back({static_cast<unsigned char>(ch), kRed, {}});
+    return chars;
+}
+
 TEST(PlainText, BannerByteOfACodePoint)
 {
     struct Case
@@ -92,10 +121,33 @@ TEST(PlainText, CharactersOfPlainText)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<FormattedChar> expected;
-        for (const char ch : c.expected)
-            expected.push_back({static_cast<unsigned char>(ch), kRed, {}});
-        EXPECT_EQ(plainTextChars(c.text, kRed, c.maxChars), expected);
+        EXPECT_EQ(plainTextChars(c.text, kRed, c.maxChars), redChars(c.expected));
+        // The clipboard's text as the toolkit holds it, read without a copy: the same characters.
+        EXPECT_EQ(utf16Chars(utf16(c.text), c.maxChars), redChars(c.expected));
+    }
+}
+
+TEST(PlainText, Utf16ReadsSurrogatesAsTheToolkitDoes)
+{
+    struct Case
+    {
+        const char *what;
+        std::u16string text;
+        std::size_t maxChars;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a pair is one character", u"a\xD83D\xDE00" u"b", 10, "a?b"},
+        {"a high surrogate alone", u"a\xD83D" u"b", 10, "a?b"},
+        {"a low surrogate alone", u"a\xDE00" u"b", 10, "a?b"},
+        {"a high surrogate at the end", u"ab\xD83D", 10, "ab?"},
+        {"two highs, then a low", u"\xD83D\xD83D\xDE00", 10, "??"},
+        {"a pair past the limit", u"ab\xD83D\xDE00", 2, "ab"},
+        {"a mark after a pair composes with nothing", u"\xD83D\xDE00\x0308", 10, "??"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(utf16Chars(c.text, c.maxChars), redChars(c.expected));
     }
 }
 
