@@ -3,7 +3,7 @@
 # one after another.
 # Usage: scripts/fuzz.sh [build-dir] [target...]   (default: build-fuzz in the repository root, every target)
 # Targets: rtf (the RTF reader), rtf_round_trip (RTF writer then reader), decode (the banner-code decoder and the
-# generator), html (the HTML reader), html_paste (the whole HTML paste with Qt).
+# generator), html (the HTML reader), html_paste (the whole HTML paste with Qt), plain (the plain-text reader).
 # FUZZ_SECONDS runs each target that long from a seed of its own (a campaign); without it each target tries a fixed
 # number of inputs (FUZZ_RUNS, or a short run of its own, below) from the seed FUZZ_SEED (default 1). FUZZ_MAX_LEN
 # overrides the longest input. FUZZ_JOBS runs a campaign in that many processes at once on one corpus, each for
@@ -19,21 +19,21 @@ if [[ $# -ge 1 ]]; then
     build="$(cd "$1" && pwd)"
     shift
 fi
-all=(rtf rtf_round_trip decode html html_paste)
+all=(rtf rtf_round_trip decode html html_paste plain)
 targets=("${@:-${all[@]}}")
 
 # The short runs of the test command, together a few minutes: a fixed number of inputs from a fixed seed, so that
 # every run of the test command on the same tree tries the same inputs and a finding can never turn up at random
 # in one of them. A run asked for in seconds (a campaign) draws a seed of its own.
-declare -A default_runs=([rtf]=200000 [rtf_round_trip]=120000 [decode]=240000 [html]=3000 [html_paste]=6000)
+declare -A default_runs=([rtf]=200000 [rtf_round_trip]=120000 [decode]=240000 [html]=3000 [html_paste]=6000 [plain]=120000)
 # Inputs: RTF below 2 KB, room for every limit of the reader but the colour table's and the preview's (the unit
 # tests cover those two); a code or a built banner needs little more than the 60 characters of a banner; HTML up to
-# 64 KB, where its tag, nesting and style-sheet limits lie.
-declare -A max_len=([rtf]=2048 [rtf_round_trip]=4096 [decode]=512 [html]=65536 [html_paste]=65536)
+# 64 KB, where its tag, nesting and style-sheet limits lie; plain text past a small room and into the preview's.
+declare -A max_len=([rtf]=2048 [rtf_round_trip]=4096 [decode]=512 [html]=65536 [html_paste]=65536 [plain]=16384)
 # The whole paste starts from the HTML reader's seeds and words.
 declare -A inputs_of=([html_paste]=html)
 # A slow input is a frozen window: the whole paste must answer within a second.
-declare -A timeout=([rtf]=10 [rtf_round_trip]=10 [decode]=10 [html]=10 [html_paste]=1)
+declare -A timeout=([rtf]=10 [rtf_round_trip]=10 [decode]=10 [html]=10 [html_paste]=1 [plain]=10)
 
 for target in "${targets[@]}"; do
     [[ -n "${max_len[$target]:-}" ]] || { echo "fuzz.sh: unknown target '$target' (${all[*]})" >&2; exit 2; }

@@ -1,0 +1,53 @@
+#include "composition/PlainText.h"
+#include "composition/RichText.h"
+#include "fuzz/FuzzSupport.h"
+
+#include <QList>
+#include <QStringView>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+composition::RichText readUtf16(std::u16string_view plain, std::size_t room)
+{
+    composition::RichTextBuilder text(room);
+    composition::appendPlainText(text, plain, composition::kRed);
+    return text.take();
+}
+
+} // namespace
+
+// The plain-text reader on any text, as the clipboard hands it over in UTF-16: it reads what Qt's own conversion to
+// code points reads, fits the room it was given in the one colour, and a smaller room cuts the same reading short.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    using fuzzing::require;
+    const std::u16string plain = fuzzing::utf16Of({data, size});
+
+    const composition::RichText full = readUtf16(plain, composition::kMaxPreviewChars);
+    fuzzing::requireSound(full.chars, composition::kMaxPreviewChars);
+    for (const composition::FormattedChar &c : full.chars)
+        require(c.color == composition::kRed && c.styles.bits == 0, "a character not in the colour it was read in");
+
+    const QList<uint> ucs4 = QStringView(plain.data(), qsizetype(plain.size())).toUcs4();
+    const std::u32string codePoints(ucs4.begin(), ucs4.end());
+    composition::RichTextBuilder reference(composition::kMaxPreviewChars);
+    composition::appendPlainText(reference, codePoints, composition::kRed);
+    const composition::RichText expected = reference.take();
+    require(full.chars == expected.chars && full.truncated == expected.truncated,
+            "the UTF-16 text reads otherwise than its code points as Qt converts them");
+
+    constexpr std::size_t kSmallLimit = 7;
+    const composition::RichText small = readUtf16(plain, kSmallLimit);
+    fuzzing::requireSound(small.chars, kSmallLimit);
+    require(small.chars.size() <= full.chars.size(), "small limit gave more characters");
+    for (std::size_t i = 0; i < small.chars.size(); ++i)
+        require(small.chars[i] == full.chars[i], "small limit is no prefix of the full reading");
+    if (small.truncated)
+        require(full.chars.size() > small.chars.size(), "truncated although nothing more was there");
+    else
+        require(small.chars == full.chars && !full.truncated, "not truncated but characters missing");
+    return 0;
+}
