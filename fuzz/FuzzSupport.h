@@ -5,6 +5,7 @@
 
 #include "composition/Cp1252.h"
 #include "composition/PlainText.h"
+#include "composition/RichText.h"
 #include "composition/Types.h"
 
 #include <cstddef>
@@ -124,6 +125,24 @@ inline void requireSound(std::span<const composition::FormattedChar> chars, std:
         require(isBannerByte(fc.ch), "a character the preview cannot hold");
         require((fc.styles.bits & ~0x0Fu) == 0, "style bits beyond the four styles");
     }
+}
+
+// A reading in a smaller room is the same reading cut short, never a different one.
+inline void requirePrefix(const composition::RichText &small, const composition::RichText &full)
+{
+    require(small.chars.size() <= full.chars.size(), "small limit gave more characters");
+    for (std::size_t i = 0; i < small.chars.size(); ++i)
+        require(small.chars[i] == full.chars[i], "small limit is no prefix of the full reading");
+}
+
+// ... and says it was cut exactly where there was more to read.
+inline void requireCutShort(const composition::RichText &small, const composition::RichText &full)
+{
+    requirePrefix(small, full);
+    if (small.truncated)
+        require(full.chars.size() > small.chars.size(), "truncated although nothing more was there");
+    else
+        require(small.chars == full.chars && !full.truncated, "not truncated but characters missing");
 }
 
 } // namespace fuzzing

@@ -20,9 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const composition::HtmlText smallRead = composition::readHtml(html, kSmallLimit);
     const composition::RichText &small = smallRead.text;
     fuzzing::requireSound(small.chars, kSmallLimit);
-    require(small.chars.size() <= full.chars.size(), "small limit gave more characters");
-    for (std::size_t i = 0; i < small.chars.size(); ++i)
-        require(small.chars[i] == full.chars[i], "small limit is no prefix of the full reading");
+    fuzzing::requirePrefix(small, full);
     // The reader's limits lie in the HTML, not in the room: a smaller room meets them where a larger one does, or
     // stops before them.
     require(!smallRead.bounded || fullRead.bounded, "bounded in a small room but not in a large one");

@@ -42,12 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     constexpr std::size_t kSmallLimit = 7;
     const composition::RichText small = readUtf16(plain, kSmallLimit);
     fuzzing::requireSound(small.chars, kSmallLimit);
-    require(small.chars.size() <= full.chars.size(), "small limit gave more characters");
-    for (std::size_t i = 0; i < small.chars.size(); ++i)
-        require(small.chars[i] == full.chars[i], "small limit is no prefix of the full reading");
-    if (small.truncated)
-        require(full.chars.size() > small.chars.size(), "truncated although nothing more was there");
-    else
-        require(small.chars == full.chars && !full.truncated, "not truncated but characters missing");
+    fuzzing::requireCutShort(small, full);
     return 0;
 }

@@ -1,21 +1,13 @@
 #include "composition/RtfReader.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 namespace {
 
-// assert() vanishes under NDEBUG; a fuzzer must fail the same way in every build type.
-void require(bool condition, const char *what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "invariant violated: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzing::require;
 
 void checkSound(const composition::RichText &result, std::size_t maxChars)
 {
@@ -41,12 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     constexpr std::size_t kSmallLimit = 7;
     const composition::RichText small = composition::readRtf(input, kSmallLimit);
     checkSound(small, kSmallLimit);
-    require(small.chars.size() <= full.chars.size(), "small limit gave more characters");
-    for (std::size_t i = 0; i < small.chars.size(); ++i)
-        require(small.chars[i] == full.chars[i], "small limit is no prefix of the full reading");
-    if (small.truncated)
-        require(full.chars.size() > small.chars.size(), "truncated although nothing more was there");
-    else
-        require(small.chars.size() == full.chars.size() && !full.truncated, "not truncated but characters missing");
+    fuzzing::requireCutShort(small, full);
     return 0;
 }
