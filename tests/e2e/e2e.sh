@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Drives the real program on an X server (run under xvfb-run, no window manager) with xdotool, and checks what
-# a player gets: the banner code on the real X11 clipboard, and the pixels of the main window.
+# a player gets: the banner code on the real clipboard (X11's, or under Wine the Windows one), and the pixels of the
+# main window.
 # Usage: e2e.sh [LAUNCHER...] PATH/TO/skrivolant     e.g. e2e.sh wine PATH/TO/skrivolant.exe
 # With SKRIVOLANT_E2E_START_ONLY set, it checks only that the main window shows, then ends the program.
-# With SKRIVOLANT_RICHEDIT_PEER set (the Windows program under Wine), a banner also goes to and from a rich-edit
-# control through the clipboard.
+# With SKRIVOLANT_RICHEDIT_PEER set (the Windows program under Wine), that Windows program fills and reads the
+# clipboard, and a banner also goes to and from its rich-edit control.
 set -euo pipefail
 
 [ $# -ge 1 ] || { echo "usage: e2e.sh [LAUNCHER...] PATH/TO/skrivolant" >&2; exit 2; }
@@ -98,29 +99,30 @@ key() { xdotool key --clearmodifiers "$@"; }
 # the selection, so only the content shows that xclip has taken it; a later click could otherwise be handled first
 # and xclip's content land on top of what the click put there.
 #
-# Under Wine that is not yet enough: Wine takes what another X client puts on the clipboard into the Windows
-# clipboard on a thread of its own, a moment later, and a program that reads the clipboard before then gets the old
-# content. So there the wait goes on until a Windows program, the rich-edit peer, can open the clipboard and finds
-# it changed and no longer holding the program's own copy (whose OLE formats only a Windows program's copy has).
-# The peer only lists the formats; asking for the content would make Wine fetch it from xclip, which is not what is
-# waited for here.
+# Under Wine the clipboard a player's game reads is the Windows one, so there the clipboard is filled and read by a
+# Windows program, the rich-edit peer, as another Windows program would, and X's clipboard is left out. Wine mirrors
+# the two clipboards on a thread of its own, and now and then loses a hand-over while it is still taking in the
+# other side's content; the program's copy was on the Windows clipboard each time. That mirror is Wine's; the
+# Linux run of this test checks the program on X's clipboard.
 holds() { xclip -o -selection "$1" -t "$2" 2>/dev/null | cmp -s - "$3"; } # selection target file
-windows_sequence() { timeout 30 wine "$peer" sequence 2>/dev/null || true; }
-windows_took() { # sequence-before
-    local formats
-    [ "$(windows_sequence)" != "$1" ] || return 1
-    formats=$(timeout 30 wine "$peer" formats 2>/dev/null | tr -d '\r') || return 1
-    [ -n "$formats" ] && ! grep -qx 'Ole Private Data' <<<"$formats"
-}
+on_windows_clipboard() { [ -n "$peer" ] && [ "$1" = clipboard ]; } # selection
 own_selection() { # selection target file
-    local before=
-    [ -z "$peer" ] || [ "$1" != clipboard ] || before=$(windows_sequence)
+    if on_windows_clipboard "$1"; then
+        local kind
+        case $2 in
+        UTF8_STRING) kind=text ;;
+        text/rtf) kind=rtf ;;
+        text/html) kind=html ;;
+        *) give_up "setup: the rich-edit peer offers $2" "it offers only text, RTF and HTML" ;;
+        esac
+        timeout 60 wine "$peer" offer "$kind" <"$3" 2>"$work/peer.err" ||
+            give_up "setup: the rich-edit peer puts $3 on the Windows clipboard" \
+                "it failed or took over a minute: $(tr -d '\r' <"$work/peer.err" | tail -n 3 | tr '\n' ' ')"
+        return
+    fi
     xclip -quiet -selection "$1" -t "$2" -i "$3" >/dev/null 2>&1 &
     xclip_pids+=($!)
     wait_for holds "$1" "$2" "$3" || give_up "setup: xclip takes the $1 selection" "it never offered $3 as $2"
-    [ -z "$before" ] || wait_for windows_took "$before" ||
-        give_up "setup: Wine takes xclip's $1 into the Windows clipboard" \
-            "formats still: $(timeout 30 wine "$peer" formats 2>/dev/null | tr -d '\r' | tr '\n' ' ')"
 }
 
 own_text() { # selection text
@@ -130,30 +132,19 @@ own_text() { # selection text
 }
 
 read_selection() { # selection -> stdout, exact bytes
-    xclip -o -selection "$1" 2>/dev/null || true
+    if on_windows_clipboard "$1"; then
+        timeout 60 wine "$peer" text 2>/dev/null || true
+    else
+        xclip -o -selection "$1" 2>/dev/null || true
+    fi
 }
 
 # Whether the clipboard holds the expected bytes; what it holds is left in $work/clip.
 clipboard_is() { # expected
-    xclip -o -selection clipboard >"$work/clip" 2>/dev/null || : >"$work/clip"
+    read_selection clipboard >"$work/clip"
     printf '%s' "$1" | cmp -s - "$work/clip"
 }
-
-# Under Wine the clipboard a player's game reads is the Windows one; X's copy of it is Wine's work. Wine's clipboard
-# manager now and then misses a program's copy made while it is still taking in xclip's content: the program's
-# note shows and its data is on the Windows clipboard, yet X keeps xclip's. There the code counts as copied when the
-# rich-edit peer pastes it from the Windows clipboard, and the test says that it had to look there.
-windows_clipboard_is() { # expected
-    timeout 60 wine "$peer" paste 2>/dev/null | tr -d '\r' | while read -r ch _; do
-        if [[ $ch == '\x'* ]]; then printf '%b' "$ch"; else printf '%s' "$ch"; fi
-    done >"$work/windows-clip"
-    printf '%s' "$1" | iconv -f UTF-8 -t CP1252 | cmp -s - "$work/windows-clip"
-}
-wait_clipboard() { # expected
-    wait_for clipboard_is "$1" && return 0
-    [ -n "$peer" ] && windows_clipboard_is "$1" || return 1
-    echo "# Wine left X's clipboard at $(show "$(cat "$work/clip")"); the Windows clipboard holds $(show "$1")"
-}
+wait_clipboard() { wait_for clipboard_is "$1"; } # expected
 
 # Generates, then copies with "C". A marker on the clipboard first, so a code left from an earlier step can
 # never pass for the new one. The marker must not go up before an earlier paste has been handled, so after a paste
@@ -259,11 +250,21 @@ xdotool type --delay 50 "abc"
 generate_and_copy
 check_code "type and generate: abc gives ~kabc" "~kabc"
 
-targets=$(xclip -o -selection clipboard -t TARGETS 2>/dev/null || true)
-if grep -qxF UTF8_STRING <<<"$targets" && grep -q '^text/plain' <<<"$targets"; then
-    ok "the copied code is offered as text/plain and UTF8_STRING"
+if [ -n "$peer" ]; then
+    # CF_UNICODETEXT is format 13; the program also offers it as RTF.
+    formats=$(timeout 60 wine "$peer" formats 2>/dev/null | tr -d '\r' || true)
+    if grep -qxF '#13' <<<"$formats" && grep -qxF 'Rich Text Format' <<<"$formats"; then
+        ok "the copied code is offered as Unicode text and Rich Text Format"
+    else
+        not_ok "the copied code is offered as Unicode text and Rich Text Format" "formats: $(tr '\n' ' ' <<<"$formats")"
+    fi
 else
-    not_ok "the copied code is offered as text/plain and UTF8_STRING" "targets: $(tr '\n' ' ' <<<"$targets")"
+    targets=$(xclip -o -selection clipboard -t TARGETS 2>/dev/null || true)
+    if grep -qxF UTF8_STRING <<<"$targets" && grep -q '^text/plain' <<<"$targets"; then
+        ok "the copied code is offered as text/plain and UTF8_STRING"
+    else
+        not_ok "the copied code is offered as text/plain and UTF8_STRING" "targets: $(tr '\n' ' ' <<<"$targets")"
+    fi
 fi
 
 # --- 2: palette and colours --------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows program end to end, as a player on Windows gets it: the zip from CPack unzipped into an empty folder,
-# started under Wine with a fresh Wine prefix on a private X server, driven by e2e.sh. Wine shares its clipboard
-# with X11, so xclip reads and offers what the program copies and pastes; a rich-edit control of Wine's own
-# (RichEditPeer) copies a banner to it and pastes the program's copy back.
+# started under Wine with a fresh Wine prefix on a private X server, driven by e2e.sh. A Windows program of the
+# test's own (RichEditPeer) offers and reads the Windows clipboard, as the game and a player's other programs do, and
+# its rich-edit control copies a banner to the program and pastes the program's copy back.
 # Usage: wine-e2e.sh BUILD-DIR PATH/TO/RichEditPeer.exe
 set -euo pipefail
 
@@ -29,22 +29,9 @@ mkdir "$work/unzipped"
 folder=$(ls -d "$work"/unzipped/*/)
 echo "# unzipped $(basename "$zip") into $folder"
 
-run_e2e() {
-    xvfb-run -a -n 61 -s "-screen 0 1024x768x24" bash -c '
-        set -e
-        wineboot --init >/dev/null 2>&1
-        export SKRIVOLANT_RICHEDIT_PEER="$2"
-        bash "$1/e2e.sh" wine "$3/skrivolant.exe"
-    ' wine-e2e "$here" "$peer" "$folder"
-}
-
-# Wine's clipboard manager now and then loses what passes between X and Windows while a busy machine runs it late
-# (README); the test waits it out where it can tell, but a lost copy can leave the clipboards apart for the steps
-# after it. So a failed run gets one more in a fresh prefix: a fault of the program fails that one too, and the
-# first run's report stays above it.
-if ! run_e2e; then
-    echo "# the run failed; once more in a fresh Wine prefix"
-    wineserver -k 2>/dev/null || true
-    rm -rf "$WINEPREFIX"
-    run_e2e
-fi
+xvfb-run -a -n 61 -s "-screen 0 1024x768x24" bash -c '
+    set -e
+    wineboot --init >/dev/null 2>&1
+    export SKRIVOLANT_RICHEDIT_PEER="$2"
+    bash "$1/e2e.sh" wine "$3/skrivolant.exe"
+' wine-e2e "$here" "$peer" "$folder"

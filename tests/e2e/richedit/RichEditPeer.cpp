@@ -9,15 +9,21 @@
 //                         Windows-1252 byte; the colour as r, g, b, k (black) or #rrggbb; the styles as a subset
 //                         of "BIU" or "-". The control's closing paragraph mark is left out.
 //   RichEditPeer formats  prints the names of the clipboard formats on offer, one per line
-//   RichEditPeer sequence waits until no program has the clipboard open, then prints its sequence number, which
-//                         every change of its content counts up; prints nothing if it stays open for 20 s
+//   RichEditPeer offer text|rtf|html
+//                         puts standard input on the clipboard as a Windows program would: UTF-8 text as Unicode
+//                         text, RTF as "Rich Text Format", an HTML document as "HTML Format"
+//   RichEditPeer text     prints the clipboard's Unicode text in UTF-8, exactly; fails if it has none
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
 #include <ole2.h>
 #include <richedit.h>
 
 #include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -160,27 +166,116 @@ int listFormats()
     return 0;
 }
 
-// Wine keeps the clipboard open while it takes over another X client's content, and a program's copy in that time
-// fails; once the peer can open it, Wine is done.
-int printSequenceWhenFree()
+// Another program may have the clipboard open for a moment, as Wine does while it takes in an X client's content.
+bool openClipboard()
 {
     for (int waited = 0; !OpenClipboard(nullptr); waited += 50) {
         if (waited >= 20000)
-            return 3;
+            return false;
         Sleep(50);
     }
-    const DWORD sequence = GetClipboardSequenceNumber();
+    return true;
+}
+
+bool setClipboardBytes(UINT format, const std::string &bytes)
+{
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    if (!memory)
+        return false;
+    std::memcpy(GlobalLock(memory), bytes.data(), bytes.size());
+    GlobalUnlock(memory);
+    if (SetClipboardData(format, memory))
+        return true;
+    GlobalFree(memory);
+    return false;
+}
+
+// The header every program that writes "HTML Format" puts before the document: where it and its fragment start and
+// end, in bytes from the start of the data. The whole document is the fragment here.
+std::string withHtmlHeader(const std::string &html)
+{
+    const char *const layout = "Version:0.9\r\nStartHTML:%010zu\r\nEndHTML:%010zu\r\nStartFragment:%010zu\r\n"
+                               "EndFragment:%010zu\r\n";
+    char header[160];
+    const std::size_t length = std::size_t(std::snprintf(header, sizeof header, layout, std::size_t(0),
+                                                         std::size_t(0), std::size_t(0), std::size_t(0)));
+    std::snprintf(header, sizeof header, layout, length, length + html.size(), length, length + html.size());
+    return header + html;
+}
+
+int offer(const char *kind)
+{
+    _setmode(_fileno(stdin), _O_BINARY);
+    const std::string input(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    UINT format = 0;
+    std::string bytes;
+    if (std::strcmp(kind, "text") == 0) {
+        const int units = MultiByteToWideChar(CP_UTF8, 0, input.data(), int(input.size()), nullptr, 0);
+        std::wstring wide(std::size_t(units), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, input.data(), int(input.size()), wide.data(), units);
+        format = CF_UNICODETEXT;
+        bytes.assign(reinterpret_cast<const char *>(wide.c_str()), (wide.size() + 1) * sizeof(wchar_t));
+    } else if (std::strcmp(kind, "rtf") == 0) {
+        format = RegisterClipboardFormatA("Rich Text Format");
+        bytes = input + '\0';
+    } else if (std::strcmp(kind, "html") == 0) {
+        format = RegisterClipboardFormatA("HTML Format");
+        bytes = withHtmlHeader(input) + '\0';
+    } else {
+        std::fprintf(stderr, "offer what: text, rtf or html\n");
+        return 2;
+    }
+    // Taking the clipboard over from its owner can fail while that owner still renders its last copy; as long as a
+    // player's other program would, the peer tries again.
+    for (int waited = 0;; waited += 50) {
+        const char *failed = nullptr;
+        if (!OpenClipboard(nullptr)) {
+            failed = "OpenClipboard";
+        } else {
+            if (!EmptyClipboard())
+                failed = "EmptyClipboard";
+            else if (!setClipboardBytes(format, bytes))
+                failed = "SetClipboardData";
+            CloseClipboard();
+        }
+        if (!failed)
+            return 0;
+        if (waited >= 20000) {
+            std::fprintf(stderr, "%s failed for 20 s (error %lu)\n", failed, GetLastError());
+            return 3;
+        }
+        Sleep(50);
+    }
+}
+
+int printText()
+{
+    if (!openClipboard())
+        return 3;
+    std::string utf8;
+    bool found = false;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto *wide = static_cast<const wchar_t *>(GlobalLock(data))) {
+            const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+            utf8.resize(bytes > 0 ? std::size_t(bytes) : 1);
+            WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), bytes, nullptr, nullptr);
+            utf8.pop_back(); // the terminating NUL
+            found = true;
+            GlobalUnlock(data);
+        }
+    }
     CloseClipboard();
-    std::printf("%lu", static_cast<unsigned long>(sequence));
-    return 0;
+    _setmode(_fileno(stdout), _O_BINARY);
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    return found ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: RichEditPeer copy|paste|formats|sequence\n");
+    if (argc < 2 || (std::strcmp(argv[1], "offer") == 0) != (argc == 3) || argc > 3) {
+        std::fprintf(stderr, "usage: RichEditPeer copy|paste|formats|text|offer text|rtf|html\n");
         return 2;
     }
     OleInitialize(nullptr);
@@ -191,8 +286,10 @@ int main(int argc, char *argv[])
         status = pasteAndReport();
     else if (std::strcmp(argv[1], "formats") == 0)
         status = listFormats();
-    else if (std::strcmp(argv[1], "sequence") == 0)
-        status = printSequenceWhenFree();
+    else if (std::strcmp(argv[1], "offer") == 0)
+        status = offer(argv[2]);
+    else if (std::strcmp(argv[1], "text") == 0)
+        status = printText();
     std::fflush(stdout);
     OleUninitialize();
     return status;
