@@ -595,20 +595,28 @@ public:
     Declarations match(std::string_view element, std::u16string_view classes, std::u16string_view id) const
     {
         Declarations result;
-        result.override(find(u"*"));
+        if (m_kinds.universal)
+            result.override(find(u"*"));
         std::u16string key(element.begin(), element.end());
-        result.override(find(key));
-        Declarations byClass;
-        Declarations byElementAndClass;
-        forEachClass(classes, [&](std::u16string_view name) {
-            std::u16string classKey = u".";
-            classKey += name;
-            byClass.mergeLater(find(classKey));
-            byElementAndClass.mergeLater(find(key + classKey));
-        });
-        result.override(byClass);
-        result.override(byElementAndClass);
-        if (!id.empty()) {
+        if (m_kinds.element)
+            result.override(find(key));
+        // Only the kinds of selector the sheet has are looked up: a page of class rules over thousands of elements
+        // costs one lookup an element and class, not three.
+        if (!classes.empty() && (m_kinds.byClass || m_kinds.elementAndClass)) {
+            Declarations byClass;
+            Declarations byElementAndClass;
+            forEachClass(classes, [&](std::u16string_view name) {
+                std::u16string classKey = u".";
+                classKey += name;
+                if (m_kinds.byClass)
+                    byClass.mergeLater(find(classKey));
+                if (m_kinds.elementAndClass)
+                    byElementAndClass.mergeLater(find(key + classKey));
+            });
+            result.override(byClass);
+            result.override(byElementAndClass);
+        }
+        if (!id.empty() && m_kinds.id) {
             std::u16string idKey = u"#";
             idKey += id;
             result.override(find(idKey));
@@ -682,10 +690,26 @@ private:
     {
         while (!selectors.empty()) {
             const std::size_t comma = std::min(selectors.find(u','), selectors.size());
-            if (const auto key = simpleSelector(selectors.substr(0, comma)))
+            if (const auto key = simpleSelector(selectors.substr(0, comma))) {
                 m_rules[*key].mergeLater(declarations);
+                noteKind(*key);
+            }
             selectors = comma < selectors.size() ? selectors.substr(comma + 1) : std::u16string_view();
         }
+    }
+
+    void noteKind(std::u16string_view key)
+    {
+        if (key == u"*")
+            m_kinds.universal = true;
+        else if (key.front() == u'#')
+            m_kinds.id = true;
+        else if (key.front() == u'.')
+            m_kinds.byClass = true;
+        else if (key.find(u'.') != std::u16string_view::npos)
+            m_kinds.elementAndClass = true;
+        else
+            m_kinds.element = true;
     }
 
     const Declarations &find(const std::u16string &key) const
@@ -696,6 +720,14 @@ private:
     }
 
     std::unordered_map<std::u16string, Declarations> m_rules;
+    struct
+    {
+        bool universal = false;
+        bool element = false;
+        bool byClass = false;
+        bool elementAndClass = false;
+        bool id = false;
+    } m_kinds;
 };
 
 struct Attributes
