@@ -18,8 +18,10 @@ runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 
 echo "== Generator, generate button and paste (Google Benchmark; ratios of median CPU time)"
-# Interleaving the repetitions keeps one benchmark from inheriting the heap and caches another left behind.
-XDG_RUNTIME_DIR=$runtime "$build/bench/skrivolant_bench" --benchmark_enable_random_interleaving=true \
+# Interleaving the repetitions keeps one benchmark from inheriting the heap and caches another left behind. Qt seeds
+# its hashes at random in every process, and a paste of thousands of format runs took from 12 to 25 ms with the seed
+# alone; a fixed one makes runs comparable.
+QT_HASH_SEED=0 XDG_RUNTIME_DIR=$runtime "$build/bench/skrivolant_bench" --benchmark_enable_random_interleaving=true \
     --benchmark_out="$build/bench-results.json" --benchmark_out_format=json
 
 echo "== Start-up as a whole process (medians of wall time and peak memory)"
