@@ -78,9 +78,7 @@ QString offered(const QMimeData &data, QLatin1StringView type)
 // no way to load anything a page names.
 Pasted readHtml(const QString &html, std::size_t maxChars)
 {
-    const QStringView view(html);
-    composition::HtmlText read = composition::readHtml(
-        std::u16string_view(reinterpret_cast<const char16_t *>(view.utf16()), std::size_t(view.size())), maxChars);
+    composition::HtmlText read = composition::readHtml(utf16View(html), maxChars);
     return taken(asBannerColours(std::move(read.text)), read.bounded);
 }
 

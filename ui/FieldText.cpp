@@ -28,6 +28,11 @@ std::u32string toUcs4(QStringView text)
 
 } // namespace
 
+std::u16string_view utf16View(QStringView text)
+{
+    return {reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())};
+}
+
 QString toQString(std::string_view bytes)
 {
     QString text;
@@ -75,13 +80,14 @@ unsigned char fieldByte(QChar c)
 
 void appendPlainText(composition::RichTextBuilder &text, QStringView plain, TColor color)
 {
-    composition::appendPlainText(
-        text, std::u16string_view(reinterpret_cast<const char16_t *>(plain.utf16()), std::size_t(plain.size())), color);
+    composition::appendPlainText(text, utf16View(plain), color);
 }
 
 std::vector<composition::FormattedChar> plainTextChars(QStringView text, TColor color)
 {
-    return composition::plainTextChars(toUcs4(text), color);
+    composition::RichTextBuilder chars;
+    appendPlainText(chars, text, color);
+    return chars.take().chars;
 }
 
 void appendLaidOutText(std::vector<composition::FormattedChar> &chars, QStringView text, TColor color,

@@ -16,6 +16,8 @@
 
 namespace ui {
 
+// The toolkit's text as the UTF-16 the readers in composition/ take, without a copy.
+std::u16string_view utf16View(QStringView text);
 QString toQString(std::string_view bytes); // each byte as it is, so CR LF stays two characters
 QString toFieldText(std::span<const composition::FormattedChar> chars);
 QString toFieldText(std::string_view bytes);                           // line breaks by the plain-text rule
