@@ -166,15 +166,17 @@ int listFormats()
     return 0;
 }
 
-// Another program may have the clipboard open for a moment, as Wine does while it takes in an X client's content.
-bool openClipboard()
+// Another program may hold the clipboard for a moment: Wine while it takes in an X client's content, an owner while
+// it still renders its last copy. As a player's other program would, the peer tries again, every 50 ms for 20 s.
+// The attempt gives the name of the call that failed, or nullptr; so does this, for the last attempt.
+template <typename Attempt> const char *retried(Attempt attempt)
 {
-    for (int waited = 0; !OpenClipboard(nullptr); waited += 50) {
-        if (waited >= 20000)
-            return false;
+    for (int waited = 0;; waited += 50) {
+        const char *failed = attempt();
+        if (!failed || waited >= 20000)
+            return failed;
         Sleep(50);
     }
-    return true;
 }
 
 bool setClipboardBytes(UINT format, const std::string &bytes)
@@ -225,32 +227,25 @@ int offer(const char *kind)
         std::fprintf(stderr, "offer what: text, rtf or html\n");
         return 2;
     }
-    // Taking the clipboard over from its owner can fail while that owner still renders its last copy; as long as a
-    // player's other program would, the peer tries again.
-    for (int waited = 0;; waited += 50) {
-        const char *failed = nullptr;
-        if (!OpenClipboard(nullptr)) {
-            failed = "OpenClipboard";
-        } else {
-            if (!EmptyClipboard())
-                failed = "EmptyClipboard";
-            else if (!setClipboardBytes(format, bytes))
-                failed = "SetClipboardData";
-            CloseClipboard();
-        }
-        if (!failed)
-            return 0;
-        if (waited >= 20000) {
-            std::fprintf(stderr, "%s failed for 20 s (error %lu)\n", failed, GetLastError());
-            return 3;
-        }
-        Sleep(50);
+    const char *const failed = retried([&]() -> const char * {
+        if (!OpenClipboard(nullptr))
+            return "OpenClipboard";
+        const char *step = !EmptyClipboard() ? "EmptyClipboard"
+                           : !setClipboardBytes(format, bytes) ? "SetClipboardData"
+                                                               : nullptr;
+        CloseClipboard();
+        return step;
+    });
+    if (failed) {
+        std::fprintf(stderr, "%s failed for 20 s (error %lu)\n", failed, GetLastError());
+        return 3;
     }
+    return 0;
 }
 
 int printText()
 {
-    if (!openClipboard())
+    if (retried([] { return OpenClipboard(nullptr) ? nullptr : "OpenClipboard"; }))
         return 3;
     std::string utf8;
     bool found = false;
