@@ -530,23 +530,14 @@ SKRIVOLANT_SHAPE(FontFaces);
 SKRIVOLANT_SHAPE(UniversalSelector);
 SKRIVOLANT_SHAPE(ColourEveryCharacter);
 BENCHMARK(BM_PastePlainShortLines)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_BareTextEdit, ShortLines, true)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(4)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_BareTextEdit, Prose, false)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(4)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_BarePlainTextEdit, ShortLines, true)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(4)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_BarePlainTextEdit, Prose, false)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(4)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+// The bare fields, each with both texts.
+#define SKRIVOLANT_BARE_FIELD(function, name, shortLines)                                                              \
+    BENCHMARK_CAPTURE(function, name, shortLines)                                                                      \
+        ->Unit(benchmark::kMillisecond)                                                                                \
+        ->Iterations(4)                                                                                                \
+        ->Repetitions(3)                                                                                               \
+        ->ReportAggregatesOnly(true)
+SKRIVOLANT_BARE_FIELD(BM_BareTextEdit, ShortLines, true);
+SKRIVOLANT_BARE_FIELD(BM_BareTextEdit, Prose, false);
+SKRIVOLANT_BARE_FIELD(BM_BarePlainTextEdit, ShortLines, true);
+SKRIVOLANT_BARE_FIELD(BM_BarePlainTextEdit, Prose, false);
