@@ -12,6 +12,7 @@
 #include "ui/CodeField.h"
 #include "ui/Fonts.h"
 #include "ui/FormatMapping.h"
+#include "ui/Geometry.h"
 #include "ui/Keys.h"
 #include "ui/PreviewMarks.h"
 #include "ui/RichTextField.h"
@@ -80,7 +81,7 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || !ui::pressedAlone(*key))
+        if (!ui::isEnter(*key) || !ui::pressedAlone(*key))
             return false;
         static_cast<QAbstractButton *>(watched)->click();
         return true;
@@ -103,7 +104,7 @@ TForm1::TForm1(QWidget *parent)
     m_client->setObjectName(u"ClientArea"_s);
     m_client->setAutoFillBackground(true);
     setPaletteColor(m_client, QPalette::Window, Qt::black);
-    m_client->setFixedSize(536, 598);
+    m_client->setFixedSize(ui::geometry::kClientArea);
     setCentralWidget(m_client);
 
     MainMenu1 = menuBar();
@@ -169,19 +170,19 @@ void TForm1::setupColourAndStyleButtons()
     } buttons[] = {
         // The look on the first line of a row, what the button does on the second.
         // clang-format off
-        {&TForm1::BitBtn2, u"BitBtn2"_s, u"SCHWARZ"_s, {8, 568, 73, 25}, 11, bold, windowText,
+        {&TForm1::BitBtn2, u"BitBtn2"_s, u"SCHWARZ"_s, ui::geometry::kBitBtn2, 11, bold, windowText,
          &TForm1::BitBtn2Click, Qt::CTRL | Qt::Key_1, u"Schwarz"_s, colours.arg(u"schwarz"_s)},
-        {&TForm1::BitBtn1, u"BitBtn1"_s, u"ROT"_s, {80, 568, 73, 25}, 11, bold, kCaptionRed,
+        {&TForm1::BitBtn1, u"BitBtn1"_s, u"ROT"_s, ui::geometry::kBitBtn1, 11, bold, kCaptionRed,
          &TForm1::BitBtn1Click, Qt::CTRL | Qt::Key_2, u"Rot"_s, colours.arg(u"rot"_s)},
-        {&TForm1::BitBtn3, u"BitBtn3"_s, u"GRÜN"_s, {152, 568, 73, 25}, 11, bold, kCaptionGreen,
+        {&TForm1::BitBtn3, u"BitBtn3"_s, u"GRÜN"_s, ui::geometry::kBitBtn3, 11, bold, kCaptionGreen,
          &TForm1::BitBtn3Click, Qt::CTRL | Qt::Key_3, u"Grün"_s, colours.arg(u"grün"_s)},
-        {&TForm1::BitBtn4, u"BitBtn4"_s, u"BLAU"_s, {224, 568, 73, 25}, 11, bold, kCaptionBlue,
+        {&TForm1::BitBtn4, u"BitBtn4"_s, u"BLAU"_s, ui::geometry::kBitBtn4, 11, bold, kCaptionBlue,
          &TForm1::BitBtn4Click, Qt::CTRL | Qt::Key_4, u"Blau"_s, colours.arg(u"blau"_s)},
-        {&TForm1::BitBtn5, u"BitBtn5"_s, u"FETT"_s, {296, 568, 73, 25}, 13, bold, Qt::black,
+        {&TForm1::BitBtn5, u"BitBtn5"_s, u"FETT"_s, ui::geometry::kBitBtn5, 13, bold, Qt::black,
          &TForm1::BitBtn5Click, Qt::CTRL | Qt::Key_B, u"Fett"_s, styles.arg(u"fett"_s)},
-        {&TForm1::BitBtn6, u"BitBtn6"_s, u"KURSIV"_s, {368, 568, 73, 25}, 13, italic, Qt::black,
+        {&TForm1::BitBtn6, u"BitBtn6"_s, u"KURSIV"_s, ui::geometry::kBitBtn6, 13, italic, Qt::black,
          &TForm1::BitBtn6Click, Qt::CTRL | Qt::Key_I, u"Kursiv"_s, styles.arg(u"kursiv"_s)},
-        {&TForm1::BitBtn7, u"BitBtn7"_s, u"UNTERSTR."_s, {440, 568, 89, 25}, 13, underline, Qt::black,
+        {&TForm1::BitBtn7, u"BitBtn7"_s, u"UNTERSTR."_s, ui::geometry::kBitBtn7, 13, underline, Qt::black,
          &TForm1::BitBtn7Click, Qt::CTRL | Qt::Key_U, u"Unterstrichen"_s,
          u"Unterstreicht die Auswahl oder das zuletzt eingefügte Zeichen"_s},
         // clang-format on
@@ -205,7 +206,7 @@ void TForm1::setupControls()
 {
     Image1 = new QLabel(m_client);
     Image1->setObjectName(u"Image1"_s);
-    Image1->setGeometry(-24, 0, 609, 385);
+    Image1->setGeometry(ui::geometry::kImage1);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setPixmap(ui::titlePicture());
 
@@ -213,7 +214,7 @@ void TForm1::setupControls()
 
     RichEdit1 = new ui::RichTextField(m_client);
     RichEdit1->setObjectName(u"RichEdit1"_s);
-    RichEdit1->setGeometry(24, 280, 433, 25);
+    RichEdit1->setGeometry(ui::geometry::kRichEdit1);
     RichEdit1->setDefaultFormat(fieldFont, composition::kBlack);
     RichEdit1->setMaxLength(int(composition::kMaxPreviewChars));
     setPaletteColor(RichEdit1, QPalette::Base, kFieldBackground);
@@ -230,7 +231,7 @@ void TForm1::setupControls()
 
     Button1 = new QPushButton(u"Generiere Bannercode"_s, m_client);
     Button1->setObjectName(u"Button1"_s);
-    Button1->setGeometry(160, 320, 161, 25);
+    Button1->setGeometry(ui::geometry::kButton1);
     wireButton(Button1, &TForm1::Button1Click, Qt::CTRL | Qt::Key_Return, u"Generiere Bannercode"_s,
                u"Macht aus der Vorschau den Bannercode"_s);
     addShortcut(Button1, Qt::CTRL | Qt::Key_Enter);
@@ -238,7 +239,7 @@ void TForm1::setupControls()
     // The code as the generator writes it, or as the player types it; the preview follows what the player types.
     RichEdit2 = new ui::CodeField(m_client);
     RichEdit2->setObjectName(u"RichEdit2"_s);
-    RichEdit2->setGeometry(22, 187, 434, 20);
+    RichEdit2->setGeometry(ui::geometry::kRichEdit2);
     RichEdit2->setDefaultFormat(fieldFont, composition::kBlack);
     // Twenty pixels hold the frame and one 11-point line only without a margin above and below the line; with one,
     // the field scrolls the line by a pixel to show the caret.
@@ -249,27 +250,27 @@ void TForm1::setupControls()
 
     RichEdit3 = new ui::CharacterPalette(m_client);
     RichEdit3->setObjectName(u"RichEdit3"_s);
-    RichEdit3->setGeometry(16, 360, 505, 185);
+    RichEdit3->setGeometry(ui::geometry::kRichEdit3);
     setPaletteColor(RichEdit3, QPalette::Base, kFieldBackground);
 
     setupColourAndStyleButtons();
 
     Button2 = new QPushButton(u"C"_s, m_client);
     Button2->setObjectName(u"Button2"_s);
-    Button2->setGeometry(456, 188, 17, 19);
+    Button2->setGeometry(ui::geometry::kButton2);
     wireButton(Button2, &TForm1::Button2Click, Qt::CTRL | Qt::SHIFT | Qt::Key_C, u"Bannercode kopieren"_s,
                u"Kopiert den Bannercode in die Zwischenablage"_s);
 
     Label1 = new QLabel(m_client);
     Label1->setObjectName(u"Label1"_s);
-    Label1->setGeometry(462, 284, 70, 17);
+    Label1->setGeometry(ui::geometry::kLabel1);
     Label1->setFont(ui::msSansSerif(11));
     RichEdit1Change();
 
     // Says what "C" did, on the black ground under the strip's end, so it covers neither the code nor a control.
     Label2 = new QLabel(m_client);
     Label2->setObjectName(u"Label2"_s);
-    Label2->setGeometry(376, 218, 97, 17);
+    Label2->setGeometry(ui::geometry::kLabel2);
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label2->setFont(ui::msSansSerif(11));
     setPaletteColor(Label2, QPalette::WindowText, kFieldBackground);
@@ -288,7 +289,7 @@ void TForm1::setupCharacterNames()
     // the palette, since look-alikes such as - – — cannot be told apart at a glance.
     Label3 = new QLabel(m_client);
     Label3->setObjectName(u"Label3"_s);
-    Label3->setGeometry(16, 347, 505, 12);
+    Label3->setGeometry(ui::geometry::kLabel3);
     Label3->setFont(ui::msSansSerif(11));
     Label3->setTextFormat(Qt::PlainText);
     Label3->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -330,22 +331,19 @@ void TForm1::setupWiring()
             followCodeSource();
         }
     });
-    connect(RichEdit1, &ui::RichTextField::truncated, this, [this](ui::Truncation why) {
+    connect(RichEdit1, &ui::RichTextField::truncated, this, [this](ui::LeftOut why) {
         m_truncation = why;
         RichEdit1Change();
     });
     connect(RichEdit2, &ui::CodeField::codeEdited, this, &TForm1::RichEdit2Change);
-    connect(RichEdit3, &ui::CharacterPalette::mouseDown, this, &TForm1::RichEdit3MouseDown);
-    connect(RichEdit3, &ui::CharacterPalette::characterChosen, this, &TForm1::pickPaletteCharacter);
+    connect(RichEdit3, &ui::CharacterPalette::characterPicked, this, &TForm1::RichEdit3MouseDown);
     connect(Hilfe1, &QAction::triggered, this, &TForm1::Hilfe1Click);
     connect(BannercodeEinfuegen1, &QAction::triggered, this, &TForm1::BannercodeEinfuegen1Click);
     // Undo and redo act on the banner wherever the focus is; in the preview itself the field takes them first.
-    const std::pair<QKeyCombination, void (QTextEdit::*)()> edits[] = {
-        {Qt::CTRL | Qt::Key_Z, &QTextEdit::undo},
-        {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, &QTextEdit::redo},
-        {Qt::CTRL | Qt::Key_Y, &QTextEdit::redo}};
-    for (const auto &[keys, edit] : edits)
-        connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, RichEdit1, edit);
+    for (const QKeyCombination keys : ui::kUndoKeys)
+        connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, RichEdit1, &QTextEdit::undo);
+    for (const QKeyCombination keys : ui::kRedoKeys)
+        connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, RichEdit1, &QTextEdit::redo);
 }
 
 void TForm1::setupTabOrder()
@@ -387,10 +385,10 @@ void TForm1::RichEdit1Change()
     // What the preview's marks mean.
     tip += u"\nDie Zeichen dahinter stehen in der Vorschau auf dunklerem Grund."_s;
     tip += u"\n~ vor k, r, g, b, B, U oder I liest Meridian als Farb- oder Stilcode."_s;
-    if (m_truncation == ui::Truncation::FieldFull)
+    if (m_truncation == ui::LeftOut::FieldFull)
         tip += u"\nDie Vorschau fasst höchstens %1 Zeichen; der Rest wurde nicht übernommen."_s.arg(
             QLocale(QLocale::German).toString(RichEdit1->maxLength()));
-    else if (m_truncation == ui::Truncation::HtmlBounded)
+    else if (m_truncation == ui::LeftOut::HtmlBounded)
         tip += u"\nVom Eingefügten kam nur der Anfang in die Vorschau; der Rest wurde nicht übernommen."_s;
     Label1->setToolTip(tip);
 }
@@ -451,19 +449,10 @@ void TForm1::Button2Click()
     m_copyNoteTimer->start();
 }
 
-void TForm1::RichEdit3MouseDown(Qt::MouseButton, QPoint pos) { pickPaletteCharacter(RichEdit3->characterAt(pos)); }
-
-// A press on a palette character and Enter or Space on the marked one.
-void TForm1::pickPaletteCharacter(int at)
+void TForm1::RichEdit3MouseDown(unsigned char byte)
 {
-    if (at < 0)
-        return;
-    const std::vector<FormattedChar> picked = RichEdit3->formattedChars(at, 1);
-    if (picked.empty() || picked.front().ch == composition::kLineBreak)
-        return;
-    RichEdit3->setSelection(at, 1);
     // Straight into the preview: the player's clipboard may hold a banner waiting to be pasted.
-    const FormattedChar character{picked.front().ch, composition::kBlack, {}};
+    const FormattedChar character{byte, composition::kBlack, {}};
     if (RichEdit1->insertFormatted({&character, 1}) == 0)
         return;
     RichEdit1->setSelectionLength(0);

@@ -3,7 +3,7 @@
 // The main window TForm1: its controls, how they are wired, and the handlers that hold the program's behaviour.
 
 #include "composition/Types.h"
-#include "ui/Clipboard.h"
+#include "ui/LeftOut.h"
 // Whole, not declared: the tests and benchmarks reach the code field as the field it is.
 #include "ui/CodeField.h"
 
@@ -91,7 +91,8 @@ public slots:
     void Button1Click();
     void RichEdit2Change();
     void Button2Click();
-    void RichEdit3MouseDown(Qt::MouseButton button, QPoint pos);
+    // Inserts the character picked from the palette, by the mouse or the keyboard.
+    void RichEdit3MouseDown(unsigned char byte);
     void BitBtn2Click();
     void BitBtn1Click();
     void BitBtn3Click();
@@ -116,7 +117,6 @@ private:
     void reformatButtonTarget(const std::function<void()> &change);
     void applyColor(composition::TColor color);
     void applyStyle(composition::TFontStyles (*table)(composition::TFontStyles));
-    void pickPaletteCharacter(int at);
     void setupCharacterNames();
     QString paletteCharacterText(int at) const;
     void setupColourRuns();
@@ -129,7 +129,7 @@ private:
     std::unique_ptr<TForm2> m_helpWindow;
     // Why input (typed, pasted, dropped, picked or decoded) was last truncated: the preview was full, or pasted
     // HTML went past what is read of it; until the text changes again.
-    std::optional<ui::Truncation> m_truncation;
+    std::optional<ui::LeftOut> m_truncation;
     QTimer *m_copyNoteTimer;
     CodeFieldText m_codeFieldText = CodeFieldText::Generated;
     bool m_previewFollowsCode = false;

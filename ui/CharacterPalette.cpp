@@ -4,10 +4,10 @@
 #include "composition/PlainText.h"
 #include "ui/BoxedCharacters.h"
 #include "ui/FieldDocument.h"
+#include "ui/FieldLook.h"
 #include "ui/FieldText.h"
 #include "ui/Fonts.h"
 #include "ui/Keys.h"
-#include "ui/RichTextField.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFocusEvent>
@@ -119,13 +119,22 @@ void CharacterPalette::setSelection(int start, int length)
 void CharacterPalette::mousePressEvent(QMouseEvent *event)
 {
     QTextEdit::mousePressEvent(event);
-    emit mouseDown(event->button(), event->position().toPoint());
+    pick(characterAt(event->position().toPoint()));
 }
 
 void CharacterPalette::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // The second press of a double-click picks again, as a second single press would.
     QTextEdit::mouseDoubleClickEvent(event);
-    emit mouseDown(event->button(), event->position().toPoint());
+    pick(characterAt(event->position().toPoint()));
+}
+
+void CharacterPalette::pick(int pos)
+{
+    if (!isCharacter(pos))
+        return;
+    setSelection(pos, 1);
+    emit characterPicked(formattedChars(pos, 1).front().ch);
 }
 
 int CharacterPalette::characterAt(QPoint viewportPos) const
@@ -209,12 +218,11 @@ bool CharacterPalette::walkKey(const QKeyEvent &event)
     const int marked = markedCharacter();
     if (marked < 0)
         return false;
-    switch (event.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        emit characterChosen(marked);
+    if (isEnter(event) || event.key() == Qt::Key_Space) {
+        pick(marked);
         return true;
+    }
+    switch (event.key()) {
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Up:

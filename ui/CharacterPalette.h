@@ -18,8 +18,8 @@ class QPaintEvent;
 namespace ui {
 
 // The character palette: a read-only field that shows the palette's characters, finds the character under the
-// pointer and lets the keyboard walk them. A press reaches the window as mouseDown; Enter or Space on the marked
-// character as characterChosen. Its text reads by the rules of ui/FieldDocument.h, like every field's; nothing can
+// pointer and lets the keyboard walk them. A press of any mouse button on a character, each press of a double-click,
+// and Enter or Space on the marked character pick it: the palette marks it and tells the window its byte. Its text reads by the rules of ui/FieldDocument.h, like every field's; nothing can
 // be typed, pasted, dropped or selected into it.
 class CharacterPalette final : public QTextEdit
 {
@@ -52,10 +52,8 @@ public:
     int namedCharacter() const;
 
 signals:
-    // Every press of any mouse button, the second press of a double-click included.
-    void mouseDown(Qt::MouseButton button, QPoint pos);
-    // Enter or Space on the marked character.
-    void characterChosen(int pos);
+    // A character was picked, and is marked by then; its banner byte.
+    void characterPicked(unsigned char byte);
     // namedCharacter() changed.
     void namedCharacterChanged(int pos);
     // The walk marked another character, or the walk began or ended with the focus (-1 then).
@@ -75,6 +73,8 @@ private:
     // Emits what changed of the named and the walk's marked character.
     void reportNames();
     bool isCharacter(int pos) const;
+    // Picks the character at pos; a position on none, such as beside a line's end, picks nothing.
+    void pick(int pos);
     bool walkKey(const QKeyEvent &event);
     int walkTarget(int from, int key) const;
     QRectF characterRect(int pos) const;

@@ -37,9 +37,9 @@ Pasted taken(RichText text, bool htmlBounded = false)
 {
     Pasted pasted{std::move(text.chars), std::nullopt};
     if (text.truncated)
-        pasted.truncated = Truncation::FieldFull;
+        pasted.truncated = LeftOut::FieldFull;
     else if (htmlBounded)
-        pasted.truncated = Truncation::HtmlBounded;
+        pasted.truncated = LeftOut::HtmlBounded;
     return pasted;
 }
 

@@ -5,6 +5,7 @@
 
 #include "composition/RichText.h"
 #include "composition/Types.h"
+#include "ui/LeftOut.h"
 
 #include <QLatin1StringView>
 #include <QStringList>
@@ -34,18 +35,10 @@ inline constexpr QLatin1StringView kPlainText{"text/plain"};
 QStringList pastedFormats(const QMimeData &data);
 bool canPaste(const QMimeData &data);
 
-// Why characters on offer were left out: the field had no room for them, or they lay past the bounded start of
-// pasted HTML that is read at all (composition/HtmlReader.h). Where both hold, the field was full.
-enum class Truncation
-{
-    FieldFull,
-    HtmlBounded,
-};
-
 struct Pasted
 {
     std::vector<composition::FormattedChar> chars;
-    std::optional<Truncation> truncated; // empty when everything on offer was taken
+    std::optional<LeftOut> truncated; // empty when everything on offer was taken
 };
 
 // Everything pasted or dropped into a field: at most maxChars characters. Only characters with their colour and

@@ -3,6 +3,7 @@
 #include "composition/BannerCode.h"
 #include "composition/PlainText.h"
 #include "ui/FieldText.h"
+#include "ui/Keys.h"
 #include "ui/PreviewMarks.h"
 
 #include <QDropEvent>
@@ -13,25 +14,12 @@
 #include <QMimeData>
 #include <QScopedValueRollback>
 #include <QTextDocument>
-#include <algorithm>
 #include <string_view>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace ui {
-
-namespace {
-
-bool isUndo(const QKeyEvent &key) { return key.keyCombination() == (Qt::CTRL | Qt::Key_Z); }
-
-// Ctrl+Y as on Windows, and Ctrl+Shift+Z, on every system: the window takes both for the preview otherwise.
-bool isRedo(const QKeyEvent &key)
-{
-    return key.keyCombination() == (Qt::CTRL | Qt::Key_Y) || key.keyCombination() == (Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
-}
-
-} // namespace
 
 CodeField::CodeField(QWidget *parent)
     : RichTextField(parent)
@@ -71,9 +59,7 @@ std::string CodeField::fit(const QString &text)
 {
     const QList<uint> ucs4 = QStringView(text).toUcs4();
     const std::u32string codePoints(ucs4.begin(), ucs4.end());
-    const std::size_t room =
-        maxLength() < 0 ? SIZE_MAX : std::size_t(std::max(0, maxLength() - (length() - selectionLength())));
-    composition::CodeText taken = composition::codeText(codePoints, room);
+    composition::CodeText taken = composition::codeText(codePoints, room());
     if (taken.leftOut)
         note(LeftOut::OutsideCodePage);
     // What decodes into more than the preview holds is cut where it first goes past.
@@ -83,7 +69,7 @@ std::string CodeField::fit(const QString &text)
     const std::size_t fits = composition::decodedRoom(
         all.substr(0, start), taken.bytes, all.substr(start + std::size_t(selectionLength())), m_maxDecodedChars);
     if (taken.truncated || fits < taken.bytes.size())
-        note(LeftOut::Bound);
+        note(LeftOut::FieldFull);
     taken.bytes.resize(fits);
     return taken.bytes;
 }
@@ -95,16 +81,18 @@ void CodeField::setOutOfDate(bool outOfDate)
     showNote();
 }
 
-void CodeField::note(LeftOut why) { m_leftOut |= static_cast<unsigned char>(why); }
+void CodeField::note(LeftOut why) { m_leftOut |= 1u << unsigned(why); }
+
+bool CodeField::noted(LeftOut why) const { return m_leftOut & (1u << unsigned(why)); }
 
 void CodeField::showNote()
 {
     QString tip = u"Der Bannercode. Was hier getippt oder eingefügt wird, zeigt die Vorschau sofort."_s;
     if (m_outOfDate)
         tip += u"\nDie Vorschau hat sich seit diesem Code geändert; \"Generiere Bannercode\" macht ihn neu."_s;
-    if (m_leftOut & static_cast<unsigned char>(LeftOut::OutsideCodePage))
+    if (noted(LeftOut::OutsideCodePage))
         tip += u"\nZeichen, die es in Windows-1252 nicht gibt, und Steuerzeichen wurden weggelassen."_s;
-    if (m_leftOut & static_cast<unsigned char>(LeftOut::Bound)) {
+    if (noted(LeftOut::FieldFull)) {
         const QLocale german(QLocale::German);
         tip += u"\nDer Code darf höchstens %1 Zeichen Vorschau ergeben und %2 Zeichen lang sein; der Rest wurde "
                u"nicht übernommen."_s.arg(german.toString(qulonglong(m_maxDecodedChars)), german.toString(maxLength()));
@@ -133,13 +121,12 @@ void CodeField::keyPressEvent(QKeyEvent *event)
         return;
     }
     // One line: Enter makes no line break.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (isEnter(*event)) {
         event->accept();
         return;
     }
     const QString typed = event->text();
-    const bool shortcut = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier;
-    if (typed.isEmpty() || !QChar::isPrint(typed.toUcs4().front()) || shortcut) {
+    if (!typesText(*event)) {
         RichTextField::keyPressEvent(event);
         return;
     }
@@ -148,11 +135,8 @@ void CodeField::keyPressEvent(QKeyEvent *event)
     {
         const QScopedValueRollback changing(m_changing, true);
         fitted = fit(typed);
-        if (!fitted.empty()) {
-            QKeyEvent replaced(event->type(), event->key(), event->modifiers(), toFieldText(fitted),
-                               event->isAutoRepeat(), ushort(event->count()));
-            RichTextField::keyPressEvent(&replaced);
-        }
+        if (!fitted.empty())
+            typeFitted(event, toFieldText(fitted));
     }
     event->accept();
     showNote();
@@ -169,10 +153,7 @@ void CodeField::inputMethodEvent(QInputMethodEvent *event)
     m_leftOut = 0;
     {
         const QScopedValueRollback changing(m_changing, true);
-        QInputMethodEvent replaced(event->preeditString(), event->attributes());
-        replaced.setCommitString(toFieldText(fit(event->commitString())), event->replacementStart(),
-                                 event->replacementLength());
-        RichTextField::inputMethodEvent(&replaced);
+        commitFitted(event, toFieldText(fit(event->commitString())));
     }
     showNote();
     emit codeEdited();
@@ -195,7 +176,7 @@ void CodeField::insertFromMimeData(const QMimeData *source)
         for (const char byte : fit(source->text()))
             chars.push_back({static_cast<unsigned char>(byte), composition::kBlack, {}});
         if (!chars.empty())
-            inserted = std::size_t(insertFormatted(chars));
+            inserted = std::size_t(insertFitted(chars));
         ensureCursorVisible();
     }
     // A drop reports after its whole change, which Qt finishes only after this.

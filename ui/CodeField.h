@@ -54,19 +54,14 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // Why input was left out; shown in the tooltip until the code changes again.
-    enum class LeftOut : unsigned char
-    {
-        Nothing = 0,
-        OutsideCodePage = 1, // characters Windows-1252 lacks, or control characters
-        Bound = 2,           // the code would decode into more than the preview holds, or the field is full
-    };
     // What of text may go in place of the selection, as banner bytes; notes what it leaves out.
     std::string fit(const QString &text);
     void note(LeftOut why);
+    bool noted(LeftOut why) const;
     void showNote();
 
     std::size_t m_maxDecodedChars = SIZE_MAX;
+    // Why input was left out, one bit for each reason; shown in the tooltip until the code changes again.
     unsigned char m_leftOut = 0;
     bool m_outOfDate = false;
     // Set while the field makes a change of its own or takes the player's input, whose notes come after the change.

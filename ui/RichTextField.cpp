@@ -5,11 +5,13 @@
 #include "composition/RichText.h"
 #include "composition/Unicode.h"
 #include "ui/BoxedCharacters.h"
+#include "ui/Clipboard.h"
 #include "ui/FieldDocument.h"
+#include "ui/FieldLook.h"
 #include "ui/FieldText.h"
 #include "ui/FormatMapping.h"
+#include "ui/Keys.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>
@@ -17,9 +19,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScopedValueRollback>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -34,81 +34,6 @@ namespace ui {
 using composition::FormattedChar;
 using composition::TColor;
 using composition::TFontStyles;
-
-namespace {
-
-// Qt's word wrap looks ahead to the end of a stretch without a break opportunity for every line it lays out in it,
-// so such a stretch costs the square of its length, and more with every change of format inside it: 10,000
-// characters without a space, coloured one by one, froze the preview for almost half a second on each paste or
-// colour run.
-// No word is this long, and a stretch longer than a line breaks anywhere in either mode.
-constexpr qsizetype kLongestWordWrapped = 256;
-
-bool hasStretchLongerThan(QStringView text, qsizetype limit)
-{
-    qsizetype stretch = 0;
-    for (const QChar c : text) {
-        // Where Qt breaks a line of text: a no-break space is no such place.
-        const bool breaks = c == u' ' || c == u'\t' || c == u'\n' || c == QChar::ParagraphSeparator ||
-                            c == QChar::LineSeparator;
-        stretch = breaks ? 0 : stretch + 1;
-        if (stretch > limit)
-            return true;
-    }
-    return false;
-}
-
-// Wraps at word boundaries, as long as no stretch of the text without a space is longer than any word; then
-// anywhere, which lays such a stretch out in time linear in its length.
-void wrapFor(QTextEdit &field, QStringView text)
-{
-    const QTextOption::WrapMode mode = hasStretchLongerThan(text, kLongestWordWrapped)
-                                           ? QTextOption::WrapAnywhere
-                                           : QTextOption::WrapAtWordBoundaryOrAnywhere;
-    if (field.wordWrapMode() != mode)
-        field.setWordWrapMode(mode);
-}
-
-void wrapLongStretchesAnywhere(QTextEdit &field)
-{
-    // The document reports a change before its layout takes it in, so the mode is right for the first layout of
-    // any change: a typed key, an undo, a colour run. (A change of mode lays the document out once more.)
-    QObject::connect(field.document(), &QTextDocument::contentsChange, &field,
-                     [&field] { wrapFor(field, field.document()->toRawText()); });
-}
-
-} // namespace
-
-void setUpFieldLook(QTextEdit &field)
-{
-    field.setTabChangesFocus(true);
-    field.setLineWrapMode(QTextEdit::WidgetWidth);
-    wrapLongStretchesAnywhere(field);
-    field.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    field.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A thin frame and a one-pixel inner margin, so that a 25-pixel field still shows a whole line of 11-point
-    // text and the palette's widest line fits without wrapping.
-    field.setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    field.setLineWidth(1);
-    field.document()->setDocumentMargin(1);
-}
-
-void paintWithoutSelection(QTextEdit &field, const QRect &rect)
-{
-    QPainter painter(field.viewport());
-    const QPoint offset(field.horizontalScrollBar()->value(), field.verticalScrollBar()->value());
-    const QRect clip = rect.translated(offset);
-    painter.translate(-offset);
-    painter.setClipRect(clip);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette = field.palette();
-    context.clip = clip;
-    context.cursorPosition = -1;
-    // What the field marks beside the formats stays in sight.
-    for (const QTextEdit::ExtraSelection &mark : field.extraSelections())
-        context.selections.append({mark.cursor, mark.format});
-    field.document()->documentLayout()->draw(&painter, context);
-}
 
 RichTextField::RichTextField(QWidget *parent)
     : QTextEdit(parent)
@@ -276,25 +201,31 @@ std::size_t RichTextField::fitting(std::span<const FormattedChar> chars) const
 
 int RichTextField::insertFormatted(std::span<const FormattedChar> chars) { return insert(chars, std::nullopt); }
 
-int RichTextField::insert(std::span<const FormattedChar> chars, std::optional<Truncation> truncated)
+int RichTextField::insert(std::span<const FormattedChar> chars, std::optional<LeftOut> truncated)
 {
     const std::size_t taken = fitting(chars);
     if (taken < chars.size())
-        truncated = Truncation::FieldFull;
+        truncated = LeftOut::FieldFull;
+    insertFitted(chars.first(taken));
+    if (truncated)
+        reportLeftOut(*truncated);
+    return int(taken);
+}
+
+int RichTextField::insertFitted(std::span<const FormattedChar> chars)
+{
     QTextCursor c = textCursor();
     // A paste or a drop sets the wrap mode for the text it makes before it goes in, so that its text is laid out
     // once, in that mode.
     QString after = document()->toRawText();
-    after.replace(c.selectionStart(), c.selectionEnd() - c.selectionStart(), toFieldText(chars.first(taken)));
+    after.replace(c.selectionStart(), c.selectionEnd() - c.selectionStart(), toFieldText(chars));
     wrapFor(*this, after);
-    insertChars(c, chars.first(taken), m_defaultFormat);
+    insertChars(c, chars, m_defaultFormat);
     // Qt's text edit joins an insertion and the keys typed right after it into one undo step while the document
     // counts as modified; a pick, a paste or a drop is a change of its own, so the document counts as unmodified.
     document()->setModified(false);
     setTextCursor(c);
-    if (truncated)
-        reportTruncation(*truncated);
-    return int(taken);
+    return int(chars.size());
 }
 
 void RichTextField::setText1252(const std::string &bytes)
@@ -311,7 +242,7 @@ QString RichTextField::fitTyped(const QString &typed)
     const composition::RichText fitted = text.take();
     const std::size_t taken = fitting(fitted.chars);
     if (fitted.truncated || taken < fitted.chars.size())
-        reportTruncation(Truncation::FieldFull);
+        reportLeftOut(LeftOut::FieldFull);
     return toFieldText(std::span(fitted.chars).first(taken));
 }
 
@@ -339,12 +270,9 @@ void RichTextField::keyPressEvent(QKeyEvent *event)
         QTextEdit::keyPressEvent(event);
         return;
     }
-    const bool isEnter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool isEnter = ui::isEnter(*event);
     const QString typed = event->text();
-    // Ctrl alone makes a shortcut; Ctrl with Alt is AltGr on Windows, which types characters such as ł.
-    const bool shortcut = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier;
-    const bool insertsText = !typed.isEmpty() && QChar::isPrint(typed.toUcs4().front()) && !shortcut;
-    if (!isEnter && !insertsText) {
+    if (!isEnter && !typesText(*event)) {
         // Qt joins deletions one after another into one undo step only where the characters were once inserted in
         // that order and share a format, which the player cannot see; so each key that deletes is a change of its
         // own.
@@ -379,12 +307,18 @@ void RichTextField::keyPressEvent(QKeyEvent *event)
         event->setAccepted(enter.isAccepted());
         return;
     }
+    typeFitted(event, fitted);
+}
+
+void RichTextField::typeFitted(QKeyEvent *event, const QString &fitted)
+{
+    prepareTypingFormat();
     if (textCursor().hasSelection()) {
         typeOverSelection(fitted);
         event->accept();
         return;
     }
-    if (fitted == typed) {
+    if (fitted == event->text()) {
         QTextEdit::keyPressEvent(event);
         return;
     }
@@ -414,9 +348,14 @@ void RichTextField::inputMethodEvent(QInputMethodEvent *event)
         QTextEdit::inputMethodEvent(event);
         return;
     }
+    commitFitted(event, fitTyped(event->commitString()));
+}
+
+void RichTextField::commitFitted(QInputMethodEvent *event, const QString &fitted)
+{
     prepareTypingFormat();
     QInputMethodEvent replaced(event->preeditString(), event->attributes());
-    replaced.setCommitString(fitTyped(event->commitString()), event->replacementStart(), event->replacementLength());
+    replaced.setCommitString(fitted, event->replacementStart(), event->replacementLength());
     QTextEdit::inputMethodEvent(&replaced);
 }
 
@@ -478,7 +417,7 @@ void RichTextField::insertFromMimeData(const QMimeData *source)
     // With nothing to insert the selection stays, as in any editor.
     if (pasted.chars.empty()) {
         if (pasted.truncated)
-            reportTruncation(*pasted.truncated);
+            reportLeftOut(*pasted.truncated);
         return;
     }
     const int inserted = insert(pasted.chars, pasted.truncated);
@@ -505,7 +444,7 @@ void RichTextField::dropEvent(QDropEvent *event)
         emit dropped();
 }
 
-void RichTextField::reportTruncation(Truncation why)
+void RichTextField::reportLeftOut(LeftOut why)
 {
     if (!m_drop)
         emit truncated(why);

@@ -4,7 +4,7 @@
 // help text. Its text goes by the reading rules of ui/FieldDocument.h; this is the editor around it.
 
 #include "composition/Types.h"
-#include "ui/Clipboard.h"
+#include "ui/LeftOut.h"
 
 #include <QTextCharFormat>
 #include <QTextEdit>
@@ -19,12 +19,6 @@ class QAction;
 class QMimeData;
 
 namespace ui {
-
-// Frame, margins, wrapping and scrolling of a field of the window, the palette's included.
-void setUpFieldLook(QTextEdit &field);
-// Without the focus a field keeps its selection but does not show it, as the platform's own rich-text fields do:
-// paints the field's document without selection and caret.
-void paintWithoutSelection(QTextEdit &field, const QRect &rect);
 
 // The editor: positions and selection, the characters with their colours and styles, the typing format, drops,
 // the context menu, and the length limit that typing, a paste, a drop and an insertion all keep to. A character
@@ -91,11 +85,20 @@ signals:
     // has handled the press (a left press has moved the caret by then).
     void mouseDown(Qt::MouseButton button, QPoint pos);
     // An insertion, a paste, a drop or typing left characters out, and why; after the change it made.
-    void truncated(ui::Truncation why);
+    void truncated(ui::LeftOut why);
     // A drop, from within the field or from elsewhere, inserted characters; the caret is just after them.
     void dropped();
 
 protected:
+    // How many characters still fit in place of the selection: what typing, a paste, a drop and an insertion take
+    // at most.
+    std::size_t room() const;
+    // For a field that fits its input by rules of its own, within room(): puts text or characters it has fitted
+    // already in place of the selection, as the key, the input method's commit or an insertion would.
+    void typeFitted(QKeyEvent *event, const QString &fitted);
+    void commitFitted(QInputMethodEvent *event, const QString &fitted);
+    int insertFitted(std::span<const composition::FormattedChar> chars);
+
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -113,24 +116,21 @@ private:
     struct DropReport
     {
         int inserted = 0;
-        std::optional<Truncation> truncated;
+        std::optional<LeftOut> truncated;
     };
 
     void prepareTypingFormat();
     // Changes the selected characters run by run, or without a selection the typing format at the caret.
     void changeFormat(const std::function<void(QTextCharFormat &)> &change);
-    // How many characters still fit in place of the selection: what typing, a paste, a drop and an insertion take
-    // at most.
-    std::size_t room() const;
     // How many of the characters fit in place of the selection by the room and by the line length limit.
     std::size_t fitting(std::span<const composition::FormattedChar> chars) const;
     // Inserts what fits of the characters in place of the selection; reports why some were left out, here (the
     // field is full) or before.
-    int insert(std::span<const composition::FormattedChar> chars, std::optional<Truncation> truncated);
+    int insert(std::span<const composition::FormattedChar> chars, std::optional<LeftOut> truncated);
     QString fitTyped(const QString &typed);
     void typeOverSelection(const QString &typed);
     // Emits truncated(), or during a drop leaves it to the drop's end.
-    void reportTruncation(Truncation why);
+    void reportLeftOut(LeftOut why);
     // A combining mark typed on its own joins the letter before the caret, as NFC joins it in every other way in.
     bool composeWithPrevious(const QString &typed);
 

@@ -53,7 +53,7 @@ TForm2::TForm2(QWidget *parent)
     // Input that was cut says so until the text changes again, as the preview's counter does; a cut insertion
     // reports itself after its change.
     connect(RichEdit1, &QTextEdit::textChanged, RichEdit1, [this] { RichEdit1->setToolTip(QString()); });
-    connect(RichEdit1, &ui::RichTextField::truncated, RichEdit1, [this](ui::Truncation) {
+    connect(RichEdit1, &ui::RichTextField::truncated, RichEdit1, [this](ui::LeftOut) {
         const QLocale german(QLocale::German);
         RichEdit1->setToolTip(
             u"Der Hilfetext fasst höchstens %1 Zeichen, eine Zeile höchstens %2; der Rest wurde nicht übernommen."_s

@@ -302,7 +302,7 @@ void TestBanner::handlerSlotsExist()
     const QMetaObject *meta = m_form->metaObject();
     for (const char *slot :
          {"FormCreate()", "RichEdit1MouseDown()", "RichEdit1Change()", "Button1Click()", "Button2Click()",
-          "RichEdit3MouseDown(Qt::MouseButton,QPoint)", "BitBtn1Click()", "BitBtn2Click()", "BitBtn3Click()",
+          "RichEdit3MouseDown(uchar)", "BitBtn1Click()", "BitBtn2Click()", "BitBtn3Click()",
           "BitBtn4Click()", "BitBtn5Click()", "BitBtn6Click()", "BitBtn7Click()", "Hilfe1Click()"})
         QVERIFY2(meta->indexOfSlot(slot) >= 0, slot);
     // A main window of its own makes its help window on the first "Hilfe", and shows it.

@@ -1,0 +1,18 @@
+#pragma once
+
+// Why a field left out characters it was offered: typed, pasted, dropped, picked or decoded.
+
+namespace ui {
+
+enum class LeftOut : unsigned char
+{
+    // The field had no room for them: its length limit, a line's, or for a code what the preview holds. Where this
+    // and another reason both hold, the field was full.
+    FieldFull,
+    // They lay past the bounded start of pasted HTML that is read at all (composition/HtmlReader.h).
+    HtmlBounded,
+    // Characters the code page lacks, or control characters, in a banner code.
+    OutsideCodePage,
+};
+
+} // namespace ui
