@@ -78,7 +78,6 @@ private slots:
     void undoAndRedo();
 
 private:
-    Chars previewChars() const { return allChars(m_form->RichEdit1); }
     QString code();
     QRect charBox(int position) const { return testsupport::charBox(m_form->RichEdit3, position); }
     int palettePosition(unsigned char byte) const { return testsupport::palettePosition(m_form->RichEdit3, byte); }
