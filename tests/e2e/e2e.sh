@@ -40,24 +40,39 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Client-area coordinates, from ui/Banner.cpp; the palette characters were measured on a screenshot with the
-# Liberation fonts (25 px serif, lines about 29 px apart) and are the middle of each glyph, which lies well
-# inside the character's box the program hit-tests against.
-preview_xy=(240 292)        # RichEdit1 24,280 433x25, right of any text the tests type
-generate_xy=(240 332)       # Button1 160,320 161x25
-copy_xy=(464 197)           # Button2 "C" 456,188 17x19
-code_xy=(240 197)           # RichEdit2 22,187 434x20
+# Where the controls sit in the client area, read from the one file the program takes them from. The program's
+# widgets are no windows of their own to X, so xdotool cannot find them by name; a header of plain constants needs
+# no build step and serves the Windows program under Wine alike.
+geometry_h=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../ui" && pwd)/Geometry.h
+declare -A rect
+while read -r name x y w h; do
+    rect[$name]="$x $y $w $h"
+done < <(sed -nE 's/^inline constexpr QRect k([A-Za-z0-9]+)\{(-?[0-9]+), (-?[0-9]+), ([0-9]+), ([0-9]+)\};.*/\1 \2 \3 \4 \5/p' \
+    "$geometry_h")
+read -r client_width client_height < <(sed -nE 's/^inline constexpr QSize kClientArea\{([0-9]+), ([0-9]+)\};.*/\1 \2/p' \
+    "$geometry_h")
+[ -n "${client_width:-}" ] && [ "${#rect[@]}" -gt 0 ] || { echo "not ok - setup: no geometry in $geometry_h"; exit 1; }
+# The middle of a control.
+middle() {
+    local -a r
+    read -r -a r <<<"${rect[$1]:?no control $1 in $geometry_h}"
+    echo $((r[0] + r[2] / 2)) $((r[1] + r[3] / 2))
+}
+read -r -a preview_xy < <(middle RichEdit1)
+read -r -a generate_xy < <(middle Button1)
+read -r -a copy_xy < <(middle Button2)
+read -r -a code_xy < <(middle RichEdit2)
+read -r -a button_rot < <(middle BitBtn1)
+read -r -a button_gruen < <(middle BitBtn3)
+read -r -a button_blau < <(middle BitBtn4)
+read -r -a button_fett < <(middle BitBtn5)
+read -r -a button_kursiv < <(middle BitBtn6)
+# Label2: the word after "C", on the black ground under the strip's end.
+read -r -a copy_note <<<"${rect[Label2]}"
+# The palette characters were measured on a screenshot with the Liberation fonts (25 px serif, lines about 29 px
+# apart) and are the middle of each glyph, which lies well inside the character's box the program hit-tests against.
 palette_A=(489 491)         # line 5 "_^]\[ZY...CBA": A is the last character
 palette_B=(472 491)
-# Caption buttons: y 568 h 25, 73 wide from x 8 in steps of 72.
-button_rot=(116 580)
-button_gruen=(188 580)
-button_blau=(260 580)
-button_fett=(332 580)
-button_kursiv=(404 580)
-copy_note=(376 218 97 17)   # Label2 x y w h: the word after "C", on the black ground under the strip's end
-client_width=536
-client_height=598
 preview_text=(26 282 429 21) # inside RichEdit1's frame, where its text is drawn
 # Every wait below is for something the program shows, or a condition, with this deadline in real seconds; Wine and
 # the sanitizers are slow, and a wait that runs out fails with a message instead of letting a later check guess.
