@@ -19,8 +19,9 @@ namespace ui {
 
 // The character palette: a read-only field that shows the palette's characters, finds the character under the
 // pointer and lets the keyboard walk them. A press of any mouse button on a character, each press of a double-click,
-// and Enter or Space on the marked character pick it: the palette marks it and tells the window its byte. Its text reads by the rules of ui/FieldDocument.h, like every field's; nothing can
-// be typed, pasted, dropped or selected into it.
+// and Enter or Space on the marked character pick it: the palette marks it and tells the window its byte. Its text
+// reads by the rules of ui/FieldDocument.h, like every field's; nothing can be typed, pasted, dropped or selected into
+// it.
 class CharacterPalette final : public QTextEdit
 {
     Q_OBJECT

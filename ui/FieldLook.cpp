@@ -22,8 +22,8 @@ bool hasStretchLongerThan(QStringView text, qsizetype limit)
     qsizetype stretch = 0;
     for (const QChar c : text) {
         // Where Qt breaks a line of text: a no-break space is no such place.
-        const bool breaks = c == u' ' || c == u'\t' || c == u'\n' || c == QChar::ParagraphSeparator ||
-                            c == QChar::LineSeparator;
+        const bool breaks =
+            c == u' ' || c == u'\t' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
         stretch = breaks ? 0 : stretch + 1;
         if (stretch > limit)
             return true;

@@ -1,10 +1,9 @@
 // "Generiere Bannercode": what the code holds, how it shows, and that it leaves the preview alone.
 
-#include "ui/Banner.h"
-
 #include "composition/Types.h"
 #include "tests/ui/FormTestBase.h"
 #include "tests/ui/TestSupport.h"
+#include "ui/Banner.h"
 #include "ui/RichTextField.h"
 
 #include <QClipboard>

@@ -1,10 +1,9 @@
 // The counter beside the preview and its tooltip.
 
-#include "ui/Banner.h"
-
 #include "composition/Types.h"
 #include "tests/ui/FormTestBase.h"
 #include "tests/ui/TestSupport.h"
+#include "ui/Banner.h"
 #include "ui/RichTextField.h"
 
 #include <QLabel>

@@ -1,10 +1,9 @@
 // What typing can put into the preview: only Windows-1252, AltGr but not Ctrl, and no more than the preview holds.
 
-#include "ui/Banner.h"
-
 #include "composition/Types.h"
 #include "tests/ui/FormTestBase.h"
 #include "tests/ui/TestSupport.h"
+#include "ui/Banner.h"
 #include "ui/RichTextField.h"
 
 #include <QLabel>

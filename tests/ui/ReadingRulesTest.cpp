@@ -1,10 +1,9 @@
 // How the preview reads its characters and their formats, and where typing and a press put them.
 
-#include "ui/Banner.h"
-
 #include "composition/Types.h"
 #include "tests/ui/FormTestBase.h"
 #include "tests/ui/TestSupport.h"
+#include "ui/Banner.h"
 #include "ui/RichTextField.h"
 
 #include <QTest>

@@ -1,10 +1,9 @@
 // The window as the player first sees it: its size, its controls and where they sit, the tab order and the handlers.
 
-#include "ui/Banner.h"
-
 #include "composition/Types.h"
 #include "tests/ui/FormTestBase.h"
 #include "tests/ui/TestSupport.h"
+#include "ui/Banner.h"
 #include "ui/CharacterPalette.h"
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
@@ -229,8 +228,8 @@ void TestWindowLayout::handlerSlotsExist()
     const QMetaObject *meta = m_form->metaObject();
     for (const char *slot :
          {"FormCreate()", "RichEdit1MouseDown()", "RichEdit1Change()", "Button1Click()", "Button2Click()",
-          "RichEdit3MouseDown(uchar)", "BitBtn1Click()", "BitBtn2Click()", "BitBtn3Click()",
-          "BitBtn4Click()", "BitBtn5Click()", "BitBtn6Click()", "BitBtn7Click()", "Hilfe1Click()"})
+          "RichEdit3MouseDown(uchar)", "BitBtn1Click()", "BitBtn2Click()", "BitBtn3Click()", "BitBtn4Click()",
+          "BitBtn5Click()", "BitBtn6Click()", "BitBtn7Click()", "Hilfe1Click()"})
         QVERIFY2(meta->indexOfSlot(slot) >= 0, slot);
     // A main window of its own makes its help window on the first "Hilfe", and shows it.
     QVERIFY(!m_form->helpWindow());
