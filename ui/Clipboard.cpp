@@ -2,10 +2,10 @@
 
 #include "composition/BannerCode.h"
 #include "composition/BannerColour.h"
-#include "composition/HtmlReader.h"
+#include "composition/html/HtmlReader.h"
 #include "composition/PlainText.h"
-#include "composition/RtfReader.h"
-#include "composition/RtfWriter.h"
+#include "composition/rtf/RtfReader.h"
+#include "composition/rtf/RtfWriter.h"
 #include "ui/FieldText.h"
 #include "ui/FormatMapping.h"
 

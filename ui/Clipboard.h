@@ -35,7 +35,7 @@ QStringList pastedFormats(const QMimeData &data);
 bool canPaste(const QMimeData &data);
 
 // Why characters on offer were left out: the field had no room for them, or they lay past the bounded start of
-// pasted HTML that is read at all (composition/HtmlReader.h). Where both hold, the field was full.
+// pasted HTML that is read at all (composition/html/HtmlReader.h). Where both hold, the field was full.
 enum class Truncation
 {
     FieldFull,

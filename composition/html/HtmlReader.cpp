@@ -1,4 +1,4 @@
-#include "composition/HtmlReader.h"
+#include "composition/html/HtmlReader.h"
 
 #include "composition/Cp1252.h"
 #include "composition/PlainText.h"
