@@ -2,7 +2,6 @@
 
 #include "composition/Cp1252.h"
 #include "composition/PlainText.h"
-#include "composition/Unicode.h"
 #include "composition/html/Ascii.h"
 #include "composition/html/Css.h"
 #include "composition/html/Names.h"
@@ -478,16 +477,16 @@ private:
                 continue;
             }
             m_eatSpace = false;
-            char32_t codePoint = c;
-            std::size_t next = i + 1;
             if (c == u'&') {
-                next = entity(i, codePoint);
-            } else if (c >= 0xD800 && c <= 0xDBFF && next < n && m_in[next] >= 0xDC00 && m_in[next] <= 0xDFFF) {
-                codePoint = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (m_in[next] - 0xDC00);
-                ++next;
+                char32_t codePoint = c;
+                const std::size_t next = entity(i, codePoint);
+                character(codePoint);
+                i = next;
+            } else {
+                const Utf16CodePoint codePoint = codePointAt(m_in, i);
+                character(codePoint.value);
+                i += codePoint.length;
             }
-            character(codePoint);
-            i = next;
         }
         return i;
     }
@@ -527,19 +526,16 @@ private:
     {
         flushSpace();
         m_space = Space::AfterText;
-        const NfcComposer::Step step = m_composer.next(codePoint);
-        const auto byte = bannerByte(step.codePoint);
+        const BannerComposer::Step step = m_composer.next(codePoint);
         if (step.replacesLast && !m_line.empty()) {
             // The composer only joins a character to the one pushed last.
-            m_line.back().ch = byte.value_or(kReplacement);
+            m_line.back().ch = *step.byte;
             return;
         }
-        if (!byte) {
-            m_composer.reset();
+        if (!step.byte)
             return;
-        }
         const Style &s = style();
-        push({*byte, s.colour, s.styles()});
+        push({*step.byte, s.colour, s.styles()});
     }
 
     void lineBreak()
@@ -656,7 +652,7 @@ private:
     Space m_space = Space::AtLineStart;
     FormattedChar m_pendingSpace;
     bool m_eatSpace = false;
-    NfcComposer m_composer;
+    BannerComposer m_composer;
 
     bool m_cut = false;
     bool m_stopped = false;
