@@ -225,7 +225,7 @@ std::string characterDescription(unsigned char byte)
     constexpr std::string_view kGap = "   ";
     std::string line;
     // These draw as nothing, so the line starts with the name that says what they are.
-    if (byte != ' ' && byte != 0x7F && byte != 0xAD) {
+    if (byte != ' ' && !isInkless(byte)) {
         line += toUtf8(byte);
         line += kGap;
     }

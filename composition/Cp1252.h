@@ -16,4 +16,8 @@ std::string toUtf8(unsigned char byte);
 inline constexpr unsigned char kReplacement = '?';
 unsigned char fromUnicode(char32_t codePoint);
 
+// The two characters of the code page that a font draws with no ink: the soft hyphen and DEL. The fields draw them
+// as boxes, and the palette's description names them first.
+constexpr bool isInkless(unsigned char byte) { return byte == 0xAD || byte == 0x7F; }
+
 } // namespace composition

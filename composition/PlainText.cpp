@@ -1,7 +1,6 @@
 #include "composition/PlainText.h"
 
 #include "composition/Cp1252.h"
-#include "composition/Unicode.h"
 
 namespace composition {
 
@@ -23,30 +22,13 @@ template <typename Text> std::size_t lineBreakIn(Text text, std::size_t i)
     return isLineBreak(c) ? 1 : 0;
 }
 
-struct CodePoint
-{
-    char32_t value;
-    std::size_t length; // in units of the text
-};
-
-CodePoint codePointAt(std::u32string_view text, std::size_t i) { return {text[i], 1}; }
-
-// A surrogate pair is one code point; a surrogate without its other half is the replacement character, as the
-// toolkit reads it.
-CodePoint codePointAt(std::u16string_view text, std::size_t i)
-{
-    const char32_t unit = text[i];
-    const bool high = unit >= 0xD800 && unit <= 0xDBFF;
-    if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-        return {0x10000 + ((unit - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00), 2};
-    if (unit >= 0xD800 && unit <= 0xDFFF)
-        return {0xFFFD, 1};
-    return {unit, 1};
-}
+// Either form of text, one code point at a time.
+using composition::codePointAt;
+Utf16CodePoint codePointAt(std::u32string_view text, std::size_t i) { return {text[i], 1}; }
 
 template <typename Text> void appendPlainTextOf(RichTextBuilder &text, Text plain, TColor color)
 {
-    NfcComposer composer;
+    BannerComposer composer;
     for (std::size_t i = 0; i < plain.size();) {
         if (const std::size_t breakLength = lineBreakIn(plain, i)) {
             composer.reset();
@@ -55,17 +37,13 @@ template <typename Text> void appendPlainTextOf(RichTextBuilder &text, Text plai
             i += breakLength;
             continue;
         }
-        const CodePoint codePoint = codePointAt(plain, i);
+        const Utf16CodePoint codePoint = codePointAt(plain, i);
         i += codePoint.length;
-        const NfcComposer::Step step = composer.next(codePoint.value);
-        const auto byte = bannerByte(step.codePoint);
-        if (step.replacesLast) {
-            text.replaceLast(byte.value_or(kReplacement));
-        } else if (!byte) {
-            composer.reset();
-        } else if (!text.append({*byte, color, {}})) {
+        const BannerComposer::Step step = composer.next(codePoint.value);
+        if (step.replacesLast)
+            text.replaceLast(*step.byte);
+        else if (step.byte && !text.append({*step.byte, color, {}}))
             return;
-        }
     }
 }
 
@@ -84,6 +62,18 @@ std::optional<unsigned char> bannerByte(char32_t codePoint)
         codePoint == kObjectReplacement)
         return std::nullopt;
     return fromUnicode(codePoint);
+}
+
+BannerComposer::Step BannerComposer::next(char32_t codePoint)
+{
+    const NfcComposer::Step step = m_nfc.next(codePoint);
+    const std::optional<unsigned char> byte = bannerByte(step.codePoint);
+    if (step.replacesLast)
+        return {byte.value_or(kReplacement), true};
+    // A character left out stands between the ones around it.
+    if (!byte)
+        m_nfc.reset();
+    return {byte, false};
 }
 
 std::size_t lineBreakAt(std::u32string_view text, std::size_t i) { return lineBreakIn(text, i); }

@@ -2,6 +2,7 @@
 
 #include "composition/RichText.h"
 #include "composition/Types.h"
+#include "composition/Unicode.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,25 @@ namespace composition {
 // character that marks a picture. A line break is no character here: each form of text has its own, below for plain
 // text.
 std::optional<unsigned char> bannerByte(char32_t codePoint);
+
+// Characters from outside one at a time as banner bytes, the way every reader and the editor take them: a combining
+// mark composes with the character before it as NFC does, and the two become the one byte of the composed letter,
+// '?' where Windows-1252 has none.
+class BannerComposer
+{
+public:
+    struct Step
+    {
+        std::optional<unsigned char> byte; // none: the character has none (bannerByte()), and nothing composes with it
+        bool replacesLast;                 // the byte takes the place of the last one taken, with which it composed
+    };
+    Step next(char32_t codePoint);
+    // Nothing before the next character can compose with it: a tag, a line break, a character taken otherwise.
+    void reset() { m_nfc.reset(); }
+
+private:
+    NfcComposer m_nfc;
+};
 
 // The Unicode line and paragraph separators. Qt's text edit ends a block with the paragraph separator and its HTML
 // importer makes a <br> the line separator.

@@ -263,6 +263,17 @@ char32_t canonicalSingle(char32_t codePoint)
     return it != std::end(kSingletons) && it->from == codePoint ? it->to : codePoint;
 }
 
+Utf16CodePoint codePointAt(std::u16string_view text, std::size_t i)
+{
+    const char32_t unit = text[i];
+    const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+    if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+        return {0x10000 + ((unit - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00), 2};
+    if (unit >= 0xD800 && unit <= 0xDFFF)
+        return {0xFFFD, 1};
+    return {unit, 1};
+}
+
 void NfcComposer::reset() { m_last = 0; }
 
 NfcComposer::Step NfcComposer::next(char32_t codePoint)

@@ -1,4 +1,4 @@
-#include "composition/HtmlReader.h"
+#include "composition/html/HtmlReader.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <cstddef>

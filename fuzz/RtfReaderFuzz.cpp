@@ -1,4 +1,4 @@
-#include "composition/RtfReader.h"
+#include "composition/rtf/RtfReader.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <cstddef>

@@ -1,5 +1,5 @@
-#include "composition/RtfReader.h"
-#include "composition/RtfWriter.h"
+#include "composition/rtf/RtfReader.h"
+#include "composition/rtf/RtfWriter.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <cstddef>

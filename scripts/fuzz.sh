@@ -58,7 +58,9 @@ fuzz_target() {
     inputs="${inputs_of[$target]:-$target}"
     cp "$repo_root/fuzz/corpus/$inputs"/* "$corpus"/
     # The word processors' files the paste tests read are seeds too.
-    [[ "$inputs" != html ]] || cp "$repo_root"/tests/fixtures/paste/*.html "$corpus"/
+    case "$inputs" in
+    html | rtf) cp "$repo_root"/tests/fixtures/paste/*."$inputs" "$corpus"/ ;;
+    esac
     options=(-max_len="${FUZZ_MAX_LEN:-${max_len[$target]}}" -timeout="${timeout[$target]}" -rss_limit_mb=2048
              -print_final_stats=1 -artifact_prefix="$build/$target-")
     jobs=1

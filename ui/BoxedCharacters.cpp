@@ -1,5 +1,6 @@
 #include "ui/BoxedCharacters.h"
 
+#include "composition/Cp1252.h"
 #include "ui/FieldText.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -19,11 +20,7 @@ namespace {
 const QColor kInvisibleCharBox(166, 132, 92);
 constexpr qreal kMinBoxWidth = 10;
 
-bool isBoxed(QChar c)
-{
-    const unsigned char byte = fieldByte(c);
-    return byte == 0xAD || byte == 0x7F;
-}
+bool isBoxed(QChar c) { return composition::isInkless(fieldByte(c)); }
 
 } // namespace
 

@@ -2,12 +2,12 @@
 
 #include "composition/BannerCode.h"
 #include "composition/BannerColour.h"
-#include "composition/HtmlReader.h"
+#include "composition/html/HtmlReader.h"
+#include "composition/html/HtmlWriter.h"
 #include "composition/PlainText.h"
-#include "composition/RtfReader.h"
-#include "composition/RtfWriter.h"
+#include "composition/rtf/RtfReader.h"
+#include "composition/rtf/RtfWriter.h"
 #include "ui/FieldText.h"
-#include "ui/FormatMapping.h"
 
 #include <QMimeData>
 #include <QRegularExpression>
@@ -135,39 +135,10 @@ std::vector<FormattedChar> readBannerCode(const QMimeData &data)
     return composition::decodeBannerCode(composition::plainText(text));
 }
 
-namespace {
-
-QString toHtml(std::span<const FormattedChar> chars)
-{
-    // pre-wrap keeps runs of spaces and tabs, which are banner characters like any other.
-    QString html = u"<html><body><p style=\"white-space:pre-wrap\">"_s;
-    composition::forEachFormatRun(chars, [&html](std::span<const FormattedChar> run) {
-        const FormattedChar &c = run.front();
-        QStringList css;
-        if (c.color != composition::clWindowText)
-            css << u"color:%1"_s.arg(toQColor(c.color).name());
-        css << (c.styles.has(composition::fsBold) ? u"font-weight:bold"_s : u"font-weight:normal"_s);
-        css << (c.styles.has(composition::fsItalic) ? u"font-style:italic"_s : u"font-style:normal"_s);
-        QStringList decoration;
-        if (c.styles.has(composition::fsUnderline))
-            decoration << u"underline"_s;
-        if (c.styles.has(composition::fsStrikeOut))
-            decoration << u"line-through"_s;
-        css << u"text-decoration:%1"_s.arg(decoration.isEmpty() ? u"none"_s : decoration.join(u' '));
-        html += u"<span style=\"%1\">"_s.arg(css.join(u';'));
-        html += toHtmlText(run);
-        html += u"</span>"_s;
-    });
-    html += u"</p></body></html>"_s;
-    return html;
-}
-
-} // namespace
-
 void writeCopied(QMimeData &data, std::span<const FormattedChar> chars)
 {
     data.setText(toQString(composition::plainText(chars)));
-    data.setHtml(toHtml(chars));
+    data.setHtml(QString::fromStdString(composition::writeHtml(chars)));
     const std::string rtf = composition::writeRtf(chars);
     // On Windows this is "Rich Text Format" (ui/WindowsClipboard).
     data.setData(mime::kRtf, QByteArray(rtf.data(), qsizetype(rtf.size())));

@@ -3,7 +3,6 @@
 #include "composition/Cp1252.h"
 #include "composition/PlainText.h"
 
-#include <QList>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -11,19 +10,12 @@ using namespace Qt::StringLiterals;
 namespace ui {
 
 using composition::TColor;
-using composition::TFontStyles;
 
 namespace {
 
 QChar toQChar(unsigned char byte)
 {
     return byte == composition::kLineBreak ? QChar(QChar::ParagraphSeparator) : QChar(composition::toUnicode(byte));
-}
-
-std::u32string toUcs4(QStringView text)
-{
-    const QList<uint> ucs4 = text.toUcs4();
-    return std::u32string(ucs4.begin(), ucs4.end());
 }
 
 } // namespace
@@ -66,11 +58,6 @@ QString toFieldText(std::string_view bytes)
     return text;
 }
 
-QString toHtmlText(std::span<const composition::FormattedChar> chars)
-{
-    return toFieldText(chars).toHtmlEscaped().replace(toQChar(composition::kLineBreak), u"<br>"_s);
-}
-
 unsigned char fieldByte(QChar c)
 {
     if (composition::isLineBreak(c.unicode()))
@@ -88,17 +75,6 @@ std::vector<composition::FormattedChar> plainTextChars(QStringView text, TColor 
     composition::RichTextBuilder chars;
     appendPlainText(chars, text, color);
     return chars.take().chars;
-}
-
-void appendLaidOutText(std::vector<composition::FormattedChar> &chars, QStringView text, TColor color,
-                       TFontStyles styles)
-{
-    for (const char32_t cp : toUcs4(text)) {
-        if (cp == composition::kLineSeparator)
-            chars.push_back({composition::kLineBreak, color, styles});
-        else if (const auto byte = composition::bannerByte(cp))
-            chars.push_back({*byte, color, styles});
-    }
 }
 
 } // namespace ui

@@ -21,15 +21,10 @@ std::u16string_view utf16View(QStringView text);
 QString toQString(std::string_view bytes); // each byte as it is, so CR LF stays two characters
 QString toFieldText(std::span<const composition::FormattedChar> chars);
 QString toFieldText(std::string_view bytes);                           // line breaks by the plain-text rule
-QString toHtmlText(std::span<const composition::FormattedChar> chars); // escaped, a line break as <br>
 // A character of a field's text as its banner byte: kLineBreak for any line break, '?' where the code page has none.
 unsigned char fieldByte(QChar c);
 // Text from outside (typed, pasted as plain text, a banner code) as banner characters in one format.
 void appendPlainText(composition::RichTextBuilder &text, QStringView plain, composition::TColor color);
 std::vector<composition::FormattedChar> plainTextChars(QStringView text, composition::TColor color);
-// Text of a document Qt laid out from HTML, in one format: the line separator a <br> becomes is a line break, a CR
-// that pre-wrap leaves in the text is none, everything else goes through composition::bannerByte().
-void appendLaidOutText(std::vector<composition::FormattedChar> &chars, QStringView text, composition::TColor color,
-                       composition::TFontStyles styles);
 
 } // namespace ui

@@ -250,16 +250,21 @@ bool RichTextField::composeWithPrevious(const QString &typed)
 {
     QTextCursor cursor = textCursor();
     const int at = cursor.position();
-    if (typed.size() != 1 || cursor.hasSelection() || at == 0)
+    const std::u16string_view units = utf16View(typed);
+    if (units.empty() || cursor.hasSelection() || at == 0)
         return false;
-    const char32_t composed = composition::composeCanonical(document()->characterAt(at - 1).unicode(), typed[0].unicode());
-    if (!composed)
+    const composition::Utf16CodePoint mark = composition::codePointAt(units, 0);
+    if (mark.length != units.size())
+        return false;
+    composition::BannerComposer composer;
+    composer.next(document()->characterAt(at - 1).unicode());
+    const composition::BannerComposer::Step step = composer.next(mark.value);
+    if (!step.replacesLast)
         return false;
     cursor.setPosition(at - 1);
     cursor.setPosition(at, QTextCursor::KeepAnchor);
     const QTextCharFormat format = cursor.charFormat();
-    const unsigned char byte = composition::bannerByte(composed).value_or(composition::kReplacement);
-    cursor.insertText(QString(QChar(composition::toUnicode(byte))), format);
+    cursor.insertText(QString(QChar(composition::toUnicode(*step.byte))), format);
     setTextCursor(cursor);
     return true;
 }

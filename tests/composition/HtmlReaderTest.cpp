@@ -1,4 +1,4 @@
-#include "composition/HtmlReader.h"
+#include "composition/html/HtmlReader.h"
 
 #include "tests/composition/CompositionTestSupport.h"
 
@@ -18,24 +18,6 @@ std::u16string repeated(std::u16string_view unit, std::size_t count)
     for (std::size_t i = 0; i < count; ++i)
         text += unit;
     return text;
-}
-
-// UTF-8 test text as the UTF-16 the clipboard hands on; only the characters the cases use.
-std::u16string utf16(std::string_view utf8)
-{
-    std::u16string out;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte < 0x80) {
-            out += char16_t(byte);
-        } else if ((byte & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
-            out += char16_t(((byte & 0x1F) << 6) | (utf8[++i] & 0x3F));
-        } else if ((byte & 0xF0) == 0xE0 && i + 2 < utf8.size()) {
-            const unsigned second = utf8[++i] & 0x3F, third = utf8[++i] & 0x3F;
-            out += char16_t(((byte & 0x0F) << 12) | (second << 6) | third);
-        }
-    }
-    return out;
 }
 
 struct Case

@@ -1,4 +1,4 @@
-#include "composition/RtfReader.h"
+#include "composition/rtf/RtfReader.h"
 
 #include "composition/Cp1252.h"
 #include "tests/composition/CompositionTestSupport.h"

@@ -1,8 +1,8 @@
-#include "composition/RtfWriter.h"
+#include "composition/rtf/RtfWriter.h"
 
 #include "composition/Cp1252.h"
 #include "composition/PlainText.h"
-#include "composition/RtfReader.h"
+#include "composition/rtf/RtfReader.h"
 #include "tests/composition/CompositionTestSupport.h"
 
 #include <gtest/gtest.h>

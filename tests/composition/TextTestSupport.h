@@ -16,5 +16,7 @@ bool isBannerByte(unsigned char byte);
 // (a stray or missing continuation byte, an overlong form, a surrogate) gives one '?' per byte.
 std::string utf8FromCp1252(std::string_view bytes);
 std::string cp1252FromUtf8(std::string_view utf8);
+// UTF-8 test text as the UTF-16 the clipboard hands on; only the characters of the Basic Multilingual Plane.
+std::u16string utf16(std::string_view utf8);
 
 } // namespace composition::testsupport

@@ -72,6 +72,8 @@ private slots:
     void longStretchesWrapAnywhere();
     void wrapFollowsEveryChange();
     void selectionShowsWhileContextMenuIsOpen();
+    void typedMarkComposesWithTheLetterBefore_data();
+    void typedMarkComposesWithTheLetterBefore();
 
 private:
     std::unique_ptr<ui::RichTextField> m_field;
@@ -259,4 +261,27 @@ void TestRichTextField::selectionShowsWhileContextMenuIsOpen()
 }
 
 QTEST_MAIN(TestRichTextField)
+void TestRichTextField::typedMarkComposesWithTheLetterBefore_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("u and a diaeresis") << u"u\u0308"_s << u"\u00FC"_s;
+    QTest::newRow("a letter the code page lacks") << u"g\u0301"_s << u"?"_s;
+    QTest::newRow("a mark after a space") << u" \u0301"_s << u" ?"_s;
+}
+
+void TestRichTextField::typedMarkComposesWithTheLetterBefore()
+{
+    // A dead key or an input method may type a letter and then its mark, as decomposed text brings them.
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    m_field->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_field.get()));
+    for (const QChar c : typed) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(m_field.get(), &press);
+    }
+    QCOMPARE(m_field->toPlainText(), expected);
+}
+
 #include "RichTextFieldTest.moc"

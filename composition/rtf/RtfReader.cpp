@@ -1,4 +1,4 @@
-#include "composition/RtfReader.h"
+#include "composition/rtf/RtfReader.h"
 
 #include "composition/Cp1252.h"
 #include "composition/PlainText.h"
@@ -545,12 +545,12 @@ private:
                 finishColorEntry();
             return;
         }
-        const std::optional<unsigned char> shown = bannerByte(toUnicode(byte));
-        if (!visible() || !shown)
+        if (!visible() || !bannerByte(toUnicode(byte)))
             return;
         // Without a table for a foreign code page its upper half cannot be mapped; '?' is what a converter gives.
-        symbol(byte >= 0x80 && !isCp1252() ? kReplacement : *shown);
-        m_composer.next(byte >= 0x80 && !isCp1252() ? kReplacement : toUnicode(byte));
+        // The code page has no combining marks, so the byte never composes with the one before it, but a mark
+        // after it may.
+        emit(*m_composer.next(byte >= 0x80 && !isCp1252() ? kReplacement : toUnicode(byte)).byte);
     }
 
     void unicodeChar(std::int32_t value)
@@ -560,33 +560,33 @@ private:
             return;
         // RTF writes UTF-16 units as signed 16-bit numbers.
         const std::int64_t unit = value < 0 ? std::int64_t(value) + 65536 : value;
-        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
-        const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
-        if (low && m_afterHighSurrogate) {
-            // Its '?' came with the high half: a pair is one character outside Windows-1252.
-            m_afterHighSurrogate = false;
-            return;
-        }
-        if (high || low) {
-            symbol(kReplacement);
-            m_afterHighSurrogate = high;
+        if (unit >= 0xD800 && unit <= 0xDFFF) {
+            surrogate(char16_t(unit));
             return;
         }
         // Decomposed text (NFD) composes with the character before it, as far as Windows-1252 has the letter.
-        const NfcComposer::Step step = m_composer.next(char32_t(unit));
-        const std::optional<unsigned char> byte = bannerByte(step.codePoint);
-        if (step.replacesLast && m_text.replaceLast(byte.value_or(kReplacement))) {
-            m_afterHighSurrogate = false;
+        const BannerComposer::Step step = m_composer.next(char32_t(unit));
+        if ((step.replacesLast && m_text.replaceLast(*step.byte)) || !step.byte) {
+            m_highSurrogate = 0;
             return;
         }
-        if (!byte) {
-            m_composer.reset();
-            m_afterHighSurrogate = false;
+        emit(*step.byte);
+    }
+
+    // RTF writes a character outside the Basic Multilingual Plane as two \u, each with a fallback of its own.
+    void surrogate(char16_t unit)
+    {
+        const char16_t units[] = {m_highSurrogate, unit};
+        if (m_highSurrogate != 0 && codePointAt(std::u16string_view(units, 2), 0).length == 2) {
+            // Its '?' came with the high half.
+            m_highSurrogate = 0;
             return;
         }
-        symbol(*byte);
-        m_composer.next(step.codePoint);
-        m_afterHighSurrogate = false;
+        // A pair's character lies outside Windows-1252 as a lone half does, so the high half gives its '?' (a lone
+        // half reads as U+FFFD) before its other half comes.
+        emit(*m_composer.next(codePointAt(std::u16string_view(units + 1, 1), 0).value).byte);
+        if (unit <= 0xDBFF)
+            m_highSurrogate = unit;
     }
 
     void paragraphEnd()
@@ -596,17 +596,18 @@ private:
             m_text.breakParagraph();
     }
 
+    // A character that composes with nothing around it.
     void symbol(unsigned char ch)
     {
-        if (visible())
-            emit(ch);
+        if (!visible())
+            return;
+        m_composer.reset();
+        emit(ch);
     }
 
     void emit(unsigned char ch)
     {
-        // Whatever comes next composes only with a character that says so itself (documentByte, unicodeChar).
-        m_composer.reset();
-        m_afterHighSurrogate = false;
+        m_highSurrogate = 0;
         if (!m_text.append({ch, colorOf(state().colorIndex), TFontStyles(state().styles)}))
             m_done = true;
     }
@@ -614,7 +615,7 @@ private:
     std::string_view m_in;
     std::size_t m_pos = 0;
     bool m_done = false;
-    NfcComposer m_composer;
+    BannerComposer m_composer;
 
     std::vector<GroupState> m_stack;
     std::size_t m_untrackedDepth = 0;
@@ -631,7 +632,7 @@ private:
     std::int32_t m_codePage = 1252;
 
     std::int32_t m_fallbackLeft = 0;
-    bool m_afterHighSurrogate = false;
+    char16_t m_highSurrogate = 0; // the high half of a pair, when the last character taken was one
     RichTextBuilder m_text;
 };
 

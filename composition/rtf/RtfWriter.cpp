@@ -1,4 +1,4 @@
-#include "composition/RtfWriter.h"
+#include "composition/rtf/RtfWriter.h"
 
 #include "composition/Cp1252.h"
 
