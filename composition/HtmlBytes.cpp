@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace composition {
@@ -42,7 +43,7 @@ void appendCodePoint(std::u16string &out, char32_t cp)
 
 // UTF-8 as browsers decode it: each maximal ill-formed part becomes one U+FFFD. Whether the bytes were well formed;
 // out may be null to check only.
-bool decodeUtf8(std::string_view bytes, std::u16string *out)
+bool decodeUtf8(std::string_view bytes, std::u16string *out, std::size_t maxUnits = SIZE_MAX)
 {
     bool valid = true;
     char32_t cp = 0;
@@ -56,6 +57,8 @@ bool decodeUtf8(std::string_view bytes, std::u16string *out)
     for (std::size_t i = 0; i < bytes.size();) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (needed == 0) {
+            if (out && out->size() >= maxUnits)
+                return valid;
             ++i;
             if (b < 0x80) {
                 if (out)
@@ -98,8 +101,9 @@ bool decodeUtf8(std::string_view bytes, std::u16string *out)
     return valid;
 }
 
-void decodeUtf16(std::string_view bytes, bool bigEndian, std::u16string &out)
+void decodeUtf16(std::string_view bytes, bool bigEndian, std::u16string &out, std::size_t maxUnits)
 {
+    bytes = bytes.substr(0, maxUnits <= bytes.size() / 2 ? maxUnits * 2 : bytes.size());
     out.reserve(bytes.size() / 2 + 1);
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
         const auto first = static_cast<unsigned char>(bytes[i]), second = static_cast<unsigned char>(bytes[i + 1]);
@@ -400,7 +404,7 @@ HtmlEncoding htmlEncoding(std::string_view bytes, std::string_view declared)
     return metaEncoding(bytes).value_or(HtmlEncoding::Windows1252);
 }
 
-std::u16string decodeHtmlBytes(std::string_view bytes, std::string_view declared)
+std::u16string decodeHtmlBytes(std::string_view bytes, std::string_view declared, std::size_t maxUnits)
 {
     const HtmlEncoding encoding = htmlEncoding(bytes, declared);
     if (const auto bom = byteOrderMark(bytes); bom && bom->first == encoding)
@@ -408,15 +412,16 @@ std::u16string decodeHtmlBytes(std::string_view bytes, std::string_view declared
     std::u16string text;
     switch (encoding) {
     case HtmlEncoding::Utf8:
-        text.reserve(bytes.size());
-        decodeUtf8(bytes, &text);
+        text.reserve(std::min(bytes.size(), maxUnits));
+        decodeUtf8(bytes, &text, maxUnits);
         break;
     case HtmlEncoding::Utf16LE:
     case HtmlEncoding::Utf16BE:
-        decodeUtf16(bytes, encoding == HtmlEncoding::Utf16BE, text);
+        decodeUtf16(bytes, encoding == HtmlEncoding::Utf16BE, text, maxUnits);
         break;
     case HtmlEncoding::Windows1252:
     case HtmlEncoding::Iso8859_15:
+        bytes = bytes.substr(0, maxUnits);
         text.reserve(bytes.size());
         for (const char c : bytes) {
             const auto byte = static_cast<unsigned char>(c);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,7 +36,9 @@ std::optional<HtmlEncoding> metaEncoding(std::string_view bytes);
 HtmlEncoding htmlEncoding(std::string_view bytes, std::string_view declared = {});
 
 // The text of pasted HTML bytes, read by htmlEncoding(), without the byte order mark. A byte sequence the encoding
-// does not allow becomes U+FFFD, as in a browser. Linear in the size of the bytes.
-std::u16string decodeHtmlBytes(std::string_view bytes, std::string_view declared = {});
+// does not allow becomes U+FFFD, as in a browser. It stops once it holds maxUnits code units (one more where a
+// character takes two), so that a reader that reads no further costs no more than that. Linear in the size of the
+// bytes, which are all looked at once to tell whether they are UTF-8.
+std::u16string decodeHtmlBytes(std::string_view bytes, std::string_view declared = {}, std::size_t maxUnits = SIZE_MAX);
 
 } // namespace composition

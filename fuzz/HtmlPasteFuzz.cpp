@@ -30,7 +30,8 @@
 // the preview's room and shows only banner colours, and nothing in the paste makes the program open a file or reach
 // the network: while a paste is read, every way of opening a file, a folder or a socket fails the run. Each input
 // must be read within the run's -timeout (1 s), as a paste must answer before the player notices. The decoding gives
-// no more UTF-16 than there are bytes, and reads bytes that are valid UTF-8 exactly as Qt's own UTF-8 decoder does.
+// no more UTF-16 than there are bytes, cut short it gives the start of the whole, and it reads bytes that are valid
+// UTF-8 exactly as Qt's own UTF-8 decoder does.
 
 namespace {
 
@@ -147,6 +148,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     const std::u16string text = composition::decodeHtmlBytes(bytes);
     require(text.size() <= size, "more UTF-16 than bytes");
+    const std::u16string start = composition::decodeHtmlBytes(bytes, {}, text.size() / 2);
+    require(start.size() >= text.size() / 2 && start.size() <= text.size() / 2 + 1 &&
+                std::u16string_view(text).starts_with(start),
+            "a decoding cut short is no start of the whole");
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString qtText = utf8(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
     if (!utf8.hasError())

@@ -77,8 +77,10 @@ std::u16string htmlOf(const QMimeData &data, const QString &format)
 {
     const QByteArray bytes = data.data(format);
     const QByteArray charset = charsetOf(format).toLatin1();
+    // The reader reads no further than its bound, and sees there was more.
     return composition::decodeHtmlBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())),
-                                        std::string_view(charset.constData(), std::size_t(charset.size())));
+                                        std::string_view(charset.constData(), std::size_t(charset.size())),
+                                        composition::kMaxHtmlUnits + 1);
 }
 
 // The first offered format whose base type is the one asked for: the bare name if it is there.

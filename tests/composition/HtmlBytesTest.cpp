@@ -1,5 +1,6 @@
 #include "composition/HtmlBytes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <optional>
@@ -106,6 +107,34 @@ TEST(HtmlBytes, ReadsTheBytesAsBrowsersDo)
         if (!c.text.empty()) {
             EXPECT_EQ(printable(decodeHtmlBytes(c.bytes, c.declared)), printable(c.text)) << shown;
         }
+    }
+}
+
+// A reader that reads no further than so many code units gets that start of the text, whatever the encoding.
+TEST(HtmlBytes, StopsAtTheUnitsAsked)
+{
+    const struct
+    {
+        std::string_view bytes;
+        std::u16string_view start;
+    } cases[] = {
+        {"\xEF\xBB\xBF"
+         "ab\xC3\xA4\xF0\x9F\x98\x80z",
+         u"ab"},
+        {"\xFF\xFE"
+         "a\0b\0c\0"sv,
+         u"ab"},
+        {"<p>\xE4\xE4\xE4", u"<p"},
+    };
+    for (const auto &c : cases) {
+        const std::u16string whole = decodeHtmlBytes(c.bytes);
+        for (std::size_t units = 0; units <= whole.size() + 1; ++units) {
+            const std::u16string cut = decodeHtmlBytes(c.bytes, {}, units);
+            EXPECT_EQ(cut, whole.substr(0, cut.size())) << c.bytes << " in " << units;
+            // A character of two units may go one past.
+            EXPECT_TRUE(cut.size() >= std::min(units, whole.size()) && cut.size() <= units + 1) << units;
+        }
+        EXPECT_EQ(decodeHtmlBytes(c.bytes, {}, 2), c.start) << c.bytes;
     }
 }
 
