@@ -1,3 +1,4 @@
+#include "composition/html/HtmlBytes.h"
 #include "composition/Types.h"
 #include "fuzz/FuzzSupport.h"
 #include "ui/Clipboard.h"
@@ -5,6 +6,7 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QStringDecoder>
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
@@ -17,15 +19,19 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-// The whole HTML paste as the window runs it: readPasted() on what Qt GUI hands on for text/html, under a
-// QGuiApplication on the offscreen platform. What it gives fits the preview's room and shows only banner colours,
-// and nothing in the paste makes the program open a file or reach the network: while a paste is read, every way of
-// opening a file, a folder or a socket fails the run. Each input must be read within the run's -timeout (1 s), as a
-// paste must answer before the player notices.
+// The whole HTML paste as the window runs it: readPasted() on the bytes offered as text/html, decoded by the
+// program's own rule (composition/html/HtmlBytes.h), under a QGuiApplication on the offscreen platform. What it gives fits
+// the preview's room and shows only banner colours, and nothing in the paste makes the program open a file or reach
+// the network: while a paste is read, every way of opening a file, a folder or a socket fails the run. Each input
+// must be read within the run's -timeout (1 s), as a paste must answer before the player notices. The decoding gives
+// no more UTF-16 than there are bytes, cut short it gives the start of the whole, and it reads bytes that are valid
+// UTF-8 exactly as Qt's own UTF-8 decoder does.
 
 namespace {
 
@@ -138,6 +144,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     g_watching = false;
 
     fuzzing::requireSound(pasted.chars, room);
+
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    const std::u16string text = composition::decodeHtmlBytes(bytes);
+    require(text.size() <= size, "more UTF-16 than bytes");
+    const std::u16string start = composition::decodeHtmlBytes(bytes, {}, text.size() / 2);
+    require(start.size() >= text.size() / 2 && start.size() <= text.size() / 2 + 1 &&
+                std::u16string_view(text).starts_with(start),
+            "a decoding cut short is no start of the whole");
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString qtText = utf8(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    if (!utf8.hasError())
+        require(std::u16string_view(reinterpret_cast<const char16_t *>(qtText.utf16()), std::size_t(qtText.size())) ==
+                    text,
+                "valid UTF-8 read otherwise than Qt reads it");
     for (const composition::FormattedChar &c : pasted.chars)
         require(c.color == composition::kBlack || c.color == composition::kRed || c.color == composition::kGreen ||
                     c.color == composition::kBlue,

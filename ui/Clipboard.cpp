@@ -4,6 +4,7 @@
 #include "composition/BannerColour.h"
 #include "composition/html/HtmlReader.h"
 #include "composition/html/HtmlWriter.h"
+#include "composition/html/HtmlBytes.h"
 #include "composition/PlainText.h"
 #include "composition/rtf/RtfReader.h"
 #include "composition/rtf/RtfWriter.h"
@@ -12,6 +13,8 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <string>
+#include <string_view>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -46,21 +49,38 @@ Pasted taken(RichText text, bool htmlBounded = false)
 // A MIME type without its parameters, in lower case: "text/plain;charset=utf-8" is text/plain.
 QString baseType(const QString &format) { return format.section(u';', 0, 0).trimmed().toLower(); }
 
-// The text of a text format: Qt's own reading for the bare names, the charset parameter's for the others (UTF-8
-// where it names none, or one Qt does not know).
-QString textOf(const QMimeData &data, const QString &format)
+// The charset parameter of a MIME type: "latin1" of "text/plain;charset=latin1"; empty where it names none.
+QString charsetOf(const QString &format)
 {
-    if (format == mime::kHtml)
-        return data.html();
-    if (format == mime::kPlainText)
-        return data.text();
     static const QRegularExpression charset(u";\\s*charset\\s*=\\s*\"?([^\";]+)"_s,
                                             QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = charset.match(format);
-    QStringDecoder decoder(match.hasMatch() ? match.captured(1).trimmed().toLatin1().constData() : "utf-8");
+    return match.hasMatch() ? match.captured(1).trimmed() : QString();
+}
+
+// The text of a plain-text format: Qt's own reading for the bare name, the charset parameter's for the others
+// (UTF-8 where it names none, or one Qt does not know).
+QString textOf(const QMimeData &data, const QString &format)
+{
+    if (format == mime::kPlainText)
+        return data.text();
+    const QString charset = charsetOf(format);
+    QStringDecoder decoder(charset.isEmpty() ? "utf-8" : charset.toLatin1().constData());
     if (!decoder.isValid())
         decoder = QStringDecoder(QStringDecoder::Utf8);
     return decoder(data.data(format));
+}
+
+// The text of an HTML format, decoded from its bytes by our own rule as browsers decode a page: Qt's html() would
+// guess UTF-16 from a NUL among the bytes, and follow a <meta> that names UTF-16 on bytes that are UTF-8.
+std::u16string htmlOf(const QMimeData &data, const QString &format)
+{
+    const QByteArray bytes = data.data(format);
+    const QByteArray charset = charsetOf(format).toLatin1();
+    // The reader reads no further than its bound, and sees there was more.
+    return composition::decodeHtmlBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                                        std::string_view(charset.constData(), std::size_t(charset.size())),
+                                        composition::kMaxHtmlUnits + 1);
 }
 
 // The first offered format whose base type is the one asked for: the bare name if it is there.
@@ -76,9 +96,9 @@ QString offered(const QMimeData &data, QLatin1StringView type)
 
 // Our own reader, not the toolkit's importer: its work follows the size of the paste whatever its shape, and it has
 // no way to load anything a page names.
-Pasted readHtml(const QString &html, std::size_t maxChars)
+Pasted readHtml(std::u16string_view html, std::size_t maxChars)
 {
-    composition::HtmlText read = composition::readHtml(utf16View(html), maxChars);
+    composition::HtmlText read = composition::readHtml(html, maxChars);
     return taken(asBannerColours(std::move(read.text)), read.bounded);
 }
 
@@ -108,7 +128,7 @@ Pasted readPasted(const QMimeData &data, std::size_t maxChars)
     for (const QString &format : pastedFormats(data)) {
         const QString type = baseType(format);
         if (type == mime::kHtml)
-            return readHtml(textOf(data, format), maxChars);
+            return readHtml(htmlOf(data, format), maxChars);
         if (type == mime::kPlainText) {
             composition::RichTextBuilder text(maxChars);
             appendPlainText(text, textOf(data, format), composition::kBlack);

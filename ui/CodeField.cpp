@@ -10,10 +10,13 @@
 #include <QEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLocale>
 #include <QMimeData>
 #include <QScopedValueRollback>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -21,10 +24,27 @@ using namespace Qt::StringLiterals;
 
 namespace ui {
 
+namespace {
+
+// Home and End, with Shift or without, act on the whole code: where they take the caret.
+std::optional<QTextCursor::MoveOperation> wholeCodeMove(const QKeyEvent &key)
+{
+    if (key.matches(QKeySequence::MoveToStartOfLine) || key.matches(QKeySequence::SelectStartOfLine))
+        return QTextCursor::Start;
+    if (key.matches(QKeySequence::MoveToEndOfLine) || key.matches(QKeySequence::SelectEndOfLine))
+        return QTextCursor::End;
+    return std::nullopt;
+}
+
+} // namespace
+
 CodeField::CodeField(QWidget *parent)
     : RichTextField(parent)
 {
     setAcceptRichText(false);
+    // One line, as the game's chat line is: a long code scrolls sideways to the caret instead of wrapping onto lines
+    // the field is too low to show.
+    setLineWrapMode(QTextEdit::NoWrap);
     connect(this, &QTextEdit::textChanged, this, [this] {
         // A change the field makes itself, or input whose note follows the change, sets the note on its own.
         if (!m_changing) {
@@ -117,6 +137,17 @@ void CodeField::keyPressEvent(QKeyEvent *event)
 {
     if (isUndo(*event) || isRedo(*event)) {
         isUndo(*event) ? undo() : redo();
+        event->accept();
+        return;
+    }
+    if (const std::optional<QTextCursor::MoveOperation> move = wholeCodeMove(*event)) {
+        // Even a code that a pasted line break splits is one line to the game.
+        QTextCursor cursor = textCursor();
+        const bool selects =
+            event->matches(QKeySequence::SelectStartOfLine) || event->matches(QKeySequence::SelectEndOfLine);
+        cursor.movePosition(*move, selects ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+        setTextCursor(cursor);
+        ensureCursorVisible();
         event->accept();
         return;
     }

@@ -17,10 +17,11 @@ namespace ui {
 
 // Holds a banner code as plain Windows-1252 text: typing, a paste and a drop take only plain text, leave out what the
 // code page lacks, and stop where the code would decode into more than the preview holds or the field would grow
-// past its own bound. Enter makes no line break: the game's chat line has one line. The field's tooltip says when
-// input was left out, until the code changes again, and whether the preview has changed since the code. A copy
-// offers the code in every form a copy from the preview does, so that a rich-edit control takes it as it took the
-// code before the field became editable.
+// past its own bound. The field is one line, as the game's chat line is: Enter makes no line break, a long code
+// scrolls sideways to the caret rather than wrapping, and Home and End go to the code's start and end. The field's
+// tooltip says when input was left out, until the code changes again, and whether the preview has changed since the
+// code. A copy offers the code in every form a copy from the preview does, so that a rich-edit control takes it as it
+// took the code before the field became editable.
 class CodeField final : public RichTextField
 {
     Q_OBJECT

@@ -378,6 +378,28 @@ void RichTextField::mousePressEvent(QMouseEvent *event)
     emit mouseDown(event->button(), event->position().toPoint());
 }
 
+void RichTextField::mouseMoveEvent(QMouseEvent *event)
+{
+    bool dragged = false;
+    {
+        const QScopedValueRollback moving(m_moveStartedDrag, std::optional<bool>(false));
+        QTextEdit::mouseMoveEvent(event);
+        dragged = *m_moveStartedDrag;
+    }
+    if (!dragged)
+        return;
+    // Qt's text control starts a drag from inside a move (QWidgetTextControlPrivate::mouseMoveEvent calls startDrag()),
+    // and the drag's QDrag::exec() takes the release. Once the control returns, QTextEdit::mouseMoveEvent starts its
+    // autoscroll timer if this move lay outside the viewport, as the first move past the drag distance does in a field
+    // one line high; only a release stops that timer. Left running, it sends a move with the left button every 100 ms
+    // (QTextEdit::timerEvent), the control, still set to drag (mightStartDrag), starts a new drag from each, and each
+    // swallows the keys until the next click. The drag is over, so this ends the press as a release would: a release
+    // of no button, which stops the timer and leaves caret and selection where the drag left them.
+    QMouseEvent release(QEvent::MouseButtonRelease, event->position(), event->scenePosition(), event->globalPosition(),
+                        Qt::NoButton, Qt::NoButton, event->modifiers());
+    QTextEdit::mouseReleaseEvent(&release);
+}
+
 void RichTextField::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QTextEdit::mouseDoubleClickEvent(event);
@@ -459,6 +481,8 @@ void RichTextField::reportLeftOut(LeftOut why)
 
 QMimeData *RichTextField::createMimeDataFromSelection() const
 {
+    if (m_moveStartedDrag)
+        m_moveStartedDrag = true;
     auto *data = new QMimeData;
     writeCopied(*data, formattedChars(selectionStart(), selectionLength()));
     return data;

@@ -100,6 +100,7 @@ protected:
     int insertFitted(std::span<const composition::FormattedChar> chars);
 
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
@@ -140,6 +141,9 @@ private:
     int m_pressPosition = 0;
     // Set exactly while a drop is handled.
     std::optional<DropReport> m_drop;
+    // Set exactly while a mouse move is handled: whether a drag started from it. Qt's text control asks for the
+    // selection's data from a move only to drag it, from a const member.
+    mutable std::optional<bool> m_moveStartedDrag;
     bool m_typingFormatSet = false;
     QList<QAction *> m_contextActions;
 };

@@ -15,6 +15,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -55,6 +57,7 @@ private slots:
     void typedCodeLeadsUntilThePreviewChanges();
     void outOfDateOnlyOnceThePreviewChanges_data();
     void outOfDateOnlyOnceThePreviewChanges();
+    void isOneLineScrolledToTheCaret();
 
 private:
     ui::CodeField *field() const { return m_form->RichEdit2; }
@@ -399,6 +402,48 @@ void TestCodeField::outOfDateOnlyOnceThePreviewChanges()
     QVERIFY2(!field()->toolTip().contains(outOfDateNote), qPrintable(field()->toolTip()));
     QTest::mouseClick(m_form->Button2, Qt::LeftButton);
     QCOMPARE(m_form->Label2->text(), u"kopiert"_s);
+}
+
+// The game's chat line is one line: a code wider than the field stays one line, scrolled to the caret, and Home and
+// End go to the whole code's ends, even across a line break that a paste brought.
+void TestCodeField::isOneLineScrolledToTheCaret()
+{
+    start();
+    const auto caretShown = [this] { return field()->viewport()->rect().contains(field()->cursorRect().center()); };
+    const auto caretAt = [this](int start, int length) {
+        return field()->selectionStart() == start && field()->selectionLength() == length;
+    };
+    QString code;
+    for (int i = 0; i < 40; ++i)
+        code += u"~rHallo ~bWelt "_s;
+    paste(field(), plainMime(code));
+    QCOMPARE(field()->document()->blockCount(), 1);
+    QCOMPARE(field()->document()->firstBlock().layout()->lineCount(), 1);
+    const int end = field()->length();
+    QCOMPARE(end, int(code.size()));
+    QVERIFY(caretAt(end, 0));
+    QVERIFY(caretShown());
+    QTest::keyClick(field(), Qt::Key_Home);
+    QVERIFY(caretAt(0, 0));
+    QVERIFY(caretShown());
+    QTest::keyClick(field(), Qt::Key_End);
+    QVERIFY(caretAt(end, 0));
+    QVERIFY(caretShown());
+    QTest::keyClick(field(), Qt::Key_Home, Qt::ShiftModifier);
+    QVERIFY(caretAt(0, end));
+    QVERIFY(caretShown());
+    // Typing in the middle of the line keeps the caret in sight as well.
+    field()->setCaret(end / 2);
+    QTest::keyClicks(field(), u"x"_s);
+    QVERIFY(caretShown());
+
+    paste(field(), plainMime(u"~rHallo\r\n~bWelt"_s));
+    QCOMPARE(fieldText(), code.left(end / 2) + u"x~rHallo\r\n~bWelt"_s + code.mid(end / 2));
+    QTest::keyClick(field(), Qt::Key_End);
+    QVERIFY(caretAt(field()->length(), 0));
+    QTest::keyClick(field(), Qt::Key_Home);
+    QVERIFY(caretAt(0, 0));
+    QVERIFY(caretShown());
 }
 
 QTEST_MAIN(TestCodeField)

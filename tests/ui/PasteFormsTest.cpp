@@ -480,6 +480,19 @@ void TestPasteForms::everyFormAsOtherProgramsOfferIt_data()
                        "<style>.x{display:none}</style><i class=\"x\">d</i>e"),
             runs({{u"ae"_s}}));
         row("RTF hidden text", u"text/rtf"_s, QByteArray(R"({\rtf1 a{\v b}c})"), runs({{u"ac"_s}}));
+        // HTML's bytes are read as a browser reads a page: neither a meta naming UTF-16 nor a NUL makes UTF-8 bytes
+        // UTF-16; bytes that are no UTF-8 follow their meta, or else are Windows-1252.
+        row("a meta naming UTF-16 on UTF-8 bytes", u"text/html"_s,
+            QByteArray("<meta charset=\"utf-16\"><p>Gr\xc3\xbc\xc3\x9f"
+                       "e</p>"),
+            runs({{u"Grüße"_s}}));
+        row("a NUL as the second byte", u"text/html"_s, QByteArray("a\0b\1c", 5), runs({{u"abc"_s}}));
+        row("a meta naming ISO-8859-15", u"text/html"_s, QByteArray("<meta charset=iso-8859-15><p>\xa4 \xbd</p>"),
+            runs({{u"€ œ"_s}}));
+        row("Latin-1 bytes without a meta", u"text/html"_s,
+            QByteArray("<p>Gr\xfc\xdf"
+                       "e</p>"),
+            runs({{u"Grüße"_s}}));
     }
 }
 

@@ -175,9 +175,11 @@ void TestWindowLayout::fields_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<bool>("arrowCursor");
-    QTest::newRow("preview") << u"RichEdit1"_s << false << false;
-    QTest::newRow("output") << u"RichEdit2"_s << false << false;
-    QTest::newRow("palette") << u"RichEdit3"_s << true << true;
+    QTest::addColumn<bool>("wraps");
+    QTest::newRow("preview") << u"RichEdit1"_s << false << false << true;
+    // The code is one line, as the game's chat line is.
+    QTest::newRow("output") << u"RichEdit2"_s << false << false << false;
+    QTest::newRow("palette") << u"RichEdit3"_s << true << true << true;
 }
 
 void TestWindowLayout::fields()
@@ -185,6 +187,7 @@ void TestWindowLayout::fields()
     QFETCH(QString, name);
     QFETCH(bool, readOnly);
     QFETCH(bool, arrowCursor);
+    QFETCH(bool, wraps);
     // The palette is a field of the window too, though no editable one.
     auto *field = m_form->findChild<QTextEdit *>(name);
     QVERIFY(field);
@@ -195,14 +198,15 @@ void TestWindowLayout::fields()
     QVERIFY(field->tabChangesFocus());
 
     // Text wider and taller than the field wraps onto further lines, with the caret at its end: the field never
-    // scrolls sideways and shows no scroll bar.
+    // scrolls sideways and shows no scroll bar. The code field instead stays one line and scrolls sideways to the
+    // caret, still without a scroll bar.
     field->setPlainText(u"Wgj "_s.repeated(60));
     field->moveCursor(QTextCursor::End);
     field->ensureCursorVisible();
     QCoreApplication::processEvents();
-    QVERIFY2(field->document()->firstBlock().layout()->lineCount() > 3,
-             qPrintable(QString::number(field->document()->firstBlock().layout()->lineCount())));
-    QCOMPARE(field->horizontalScrollBar()->value(), 0);
+    const int lines = field->document()->firstBlock().layout()->lineCount();
+    QVERIFY2(wraps ? lines > 3 : lines == 1, qPrintable(QString::number(lines)));
+    QCOMPARE(field->horizontalScrollBar()->value() > 0, !wraps);
     QVERIFY(!field->horizontalScrollBar()->isVisible());
     QVERIFY(!field->verticalScrollBar()->isVisible());
 }
