@@ -16,7 +16,7 @@ namespace {
 
 // Longer is no name: a paste of a page into the line searches no more than this.
 constexpr int kMaxTyped = 100;
-// The note's ink on the field ground, dark enough to read at the window's small font.
+// The note's and the placeholder's ink on the field ground: 5 to 1 against it, enough to read at the small font.
 const QColor kNoteInk(96, 32, 0);
 
 } // namespace
@@ -37,6 +37,10 @@ CharacterSearchLine::CharacterSearchLine(QWidget *parent)
     QPalette notePalette = m_note->palette();
     notePalette.setColor(QPalette::WindowText, kNoteInk);
     m_note->setPalette(notePalette);
+    // Qt's grey placeholder is too faint on the field ground.
+    QPalette linePalette = palette();
+    linePalette.setColor(QPalette::PlaceholderText, kNoteInk);
+    setPalette(linePalette);
     hide();
     connect(this, &QLineEdit::textChanged, this, &CharacterSearchLine::search);
 }

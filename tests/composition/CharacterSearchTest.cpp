@@ -44,6 +44,22 @@ void expectRows(std::initializer_list<Row> rows)
         EXPECT_EQ(shown(searchCharacters(row.typed)), shown(row.found)) << "typed \"" << utf8(row.typed) << "\"";
 }
 
+// What the player types, and the character Enter would insert: the best of those found.
+struct First
+{
+    std::u16string_view typed;
+    unsigned char byte;
+};
+
+void expectFirsts(std::initializer_list<First> firsts)
+{
+    for (const First &f : firsts) {
+        const Bytes found = searchCharacters(f.typed);
+        ASSERT_FALSE(found.empty()) << utf8(f.typed);
+        EXPECT_EQ(toUtf8(found.front()), toUtf8(f.byte)) << "typed \"" << utf8(f.typed) << "\": " << shown(found);
+    }
+}
+
 const Bytes kGuillemets = {0xBB, 0xAB, 0x9B, 0x8B}; // » « › ‹, in palette order
 const Bytes kTildes = {0xF5, 0xF1, 0xE3, 0xD5, 0xD1, 0xC3, 0x98, '~'};
 
@@ -111,19 +127,17 @@ TEST(CharacterSearch, FoldsCaseUmlautsAndSharpS)
         {u"loeschzeichen", {0x7F}},
     });
     // The name typed whole comes first, and an umlaut as spelt before the letter it folds to.
-    const struct
-    {
-        std::u16string_view typed;
-        unsigned char first;
-    } firsts[] = {
-        {u"großes a", 'A'},    {u"grosses a", 'A'}, {u"GROSSES A", 'A'},  {u"kleines a", 'a'},  {u"kleines ä", 0xE4},
-        {u"kleines ae", 0xE4}, {u"großes ä", 0xC4}, {u"kleines ü", 0xFC}, {u"grosses ö", 0xD6},
-    };
-    for (const auto &f : firsts) {
-        const Bytes found = searchCharacters(f.typed);
-        ASSERT_FALSE(found.empty()) << utf8(f.typed);
-        EXPECT_EQ(toUtf8(found.front()), toUtf8(f.first)) << "typed \"" << utf8(f.typed) << "\": " << shown(found);
-    }
+    expectFirsts({
+        {u"großes a", 'A'},
+        {u"grosses a", 'A'},
+        {u"GROSSES A", 'A'},
+        {u"kleines a", 'a'},
+        {u"kleines ä", 0xE4},
+        {u"kleines ae", 0xE4},
+        {u"großes ä", 0xC4},
+        {u"kleines ü", 0xFC},
+        {u"grosses ö", 0xD6},
+    });
 }
 
 TEST(CharacterSearch, EachTypedWordMustFitAWordOfTheName)
@@ -182,18 +196,15 @@ TEST(CharacterSearch, ExactWordsThenStartsThenTypos)
 
 TEST(CharacterSearch, EveryOtherNameFindsItsCharacterFirst)
 {
-    const struct
-    {
-        std::u16string_view typed;
-        unsigned char byte;
-    } cases[] = {{u"Paragraph", 0xA7}, {u"Grad", 0xB0},     {u"Dolch", 0x86},
-                 {u"Hashtag", '#'},    {u"Leertaste", ' '}, {u"Gänsefüßchen unten", 0x84},
-                 {u"Hochkomma", 0x92}, {u"Großes Ü", 0xDC}, {u"TM", 0x99}};
-    for (const auto &c : cases) {
-        const Bytes found = searchCharacters(c.typed);
-        ASSERT_FALSE(found.empty()) << utf8(c.typed);
-        EXPECT_EQ(toUtf8(found.front()), toUtf8(c.byte)) << utf8(c.typed) << ": " << shown(found);
-    }
+    expectFirsts({{u"Paragraph", 0xA7},
+                  {u"Grad", 0xB0},
+                  {u"Dolch", 0x86},
+                  {u"Hashtag", '#'},
+                  {u"Leertaste", ' '},
+                  {u"Gänsefüßchen unten", 0x84},
+                  {u"Hochkomma", 0x92},
+                  {u"Großes Ü", 0xDC},
+                  {u"TM", 0x99}});
 }
 
 TEST(CharacterSearch, LongInputFindsNothingWithoutStalling)

@@ -55,14 +55,22 @@ private:
     }
 };
 
-void TestSearchLine::ctrlFOpensBesideTheButtonFromAnywhere_data()
+namespace {
+
+// Where the focus is when the search opens: the three fields, and a button too where it can hold the focus.
+void addFocusRows(bool button)
 {
     QTest::addColumn<QString>("focus");
     QTest::newRow("preview") << u"RichEdit1"_s;
     QTest::newRow("code field") << u"RichEdit2"_s;
     QTest::newRow("palette") << u"RichEdit3"_s;
-    QTest::newRow("a button") << u"BitBtn1"_s;
+    if (button)
+        QTest::newRow("a button") << u"BitBtn1"_s;
 }
+
+} // namespace
+
+void TestSearchLine::ctrlFOpensBesideTheButtonFromAnywhere_data() { addFocusRows(true); }
 
 void TestSearchLine::ctrlFOpensBesideTheButtonFromAnywhere()
 {
@@ -199,13 +207,7 @@ void TestSearchLine::noMatchSaysSoAndEnterInsertsNothing()
     QCOMPARE(m_form->InsertPos, 0);
 }
 
-void TestSearchLine::escapeClosesAndGivesTheFocusBack_data()
-{
-    QTest::addColumn<QString>("focus");
-    QTest::newRow("preview") << u"RichEdit1"_s;
-    QTest::newRow("code field") << u"RichEdit2"_s;
-    QTest::newRow("palette") << u"RichEdit3"_s;
-}
+void TestSearchLine::escapeClosesAndGivesTheFocusBack_data() { addFocusRows(false); }
 
 void TestSearchLine::escapeClosesAndGivesTheFocusBack()
 {
