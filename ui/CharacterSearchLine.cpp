@@ -47,11 +47,16 @@ CharacterSearchLine::CharacterSearchLine(QWidget *parent)
 
 void CharacterSearchLine::open()
 {
-    m_open = true;
-    clear();
-    search();
-    show();
-    raise();
+    // Open already, the words typed stay, selected, so that typing replaces them.
+    if (m_open) {
+        selectAll();
+    } else {
+        m_open = true;
+        clear();
+        search();
+        show();
+        raise();
+    }
     setFocus(Qt::ShortcutFocusReason);
 }
 

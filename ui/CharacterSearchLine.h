@@ -27,7 +27,7 @@ class CharacterSearchLine final : public QLineEdit
 public:
     explicit CharacterSearchLine(QWidget *parent = nullptr);
 
-    // Shows the line empty, with the focus, and searches.
+    // Shows the line empty, with the focus, and searches; when it is open already, selects what it holds.
     void open();
     bool isOpen() const { return m_open; }
 

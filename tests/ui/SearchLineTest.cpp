@@ -223,10 +223,15 @@ void TestSearchLine::escapeClosesAndGivesTheFocusBack()
     QCOMPARE(QApplication::focusWidget(), widget);
     QCOMPARE(m_form->RichEdit1->length(), 0);
     QCOMPARE(m_form->InsertPos, 0);
-    // Opened again, the line is empty.
+    // Opened again, the line is empty; Ctrl+F on the open line keeps the words, selected.
     ctrlF();
     QTRY_VERIFY(line()->hasFocus());
     QCOMPARE(line()->text(), QString());
+    QTest::keyClicks(line(), u"eu"_s);
+    ctrlF();
+    QCOMPARE(line()->text(), u"eu"_s);
+    QCOMPARE(line()->selectedText(), u"eu"_s);
+    QCOMPARE(line()->markedCharacter(), std::optional<unsigned char>(0x80));
 }
 
 void TestSearchLine::emptyLineOffersTheLastInserted()
