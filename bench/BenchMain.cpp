@@ -52,7 +52,8 @@ const Ratio kRatios[] = {
     // lines come in: the same lines as plain text.
     {"paste-html-list-items/paste-plain same lines", "BM_PasteHtmlShape/ListItems", "BM_PastePlainShortLines", 3},
     {"paste-html-wide-cells/paste-plain same size", "BM_PasteHtmlShape/WideCells", "BM_PastePlainShape/WideCells", 3},
-    {"paste-html-class-rules/paste-plain same size", "BM_PasteHtmlShape/ClassRules", "BM_PastePlainShape/ClassRules", 3},
+    {"paste-html-class-rules/paste-plain same size", "BM_PasteHtmlShape/ClassRules", "BM_PastePlainShape/ClassRules",
+     3},
     {"paste-html-font-faces/paste-plain same size", "BM_PasteHtmlShape/FontFaces", "BM_PastePlainShape/FontFaces", 3},
     {"paste-html-universal-selector/paste-plain same size", "BM_PasteHtmlShape/UniversalSelector",
      "BM_PastePlainShape/UniversalSelector", 3},
@@ -64,6 +65,20 @@ const Ratio kRatios[] = {
     // The toolkit's own cost of 5,000 lines against lines of prose of the same length, in bare fields.
     {"bare-qtextedit 5000 lines/prose", "BM_BareTextEdit/ShortLines", "BM_BareTextEdit/Prose", 0},
     {"bare-qplaintextedit 5000 lines/prose", "BM_BarePlainTextEdit/ShortLines", "BM_BarePlainTextEdit/Prose", 0},
+};
+
+// Figures that have a limit of their own rather than a yardstick: the processor time of one run, in seconds.
+struct Limit
+{
+    const char *label;
+    const char *benchmark;
+    double seconds;
+};
+
+const Limit kLimits[] = {
+    {"search keystroke, no name fits", "BM_SearchKeystroke/0", 1e-3},
+    {"search keystroke, one typo", "BM_SearchKeystroke/1", 1e-3},
+    {"search keystroke, two words", "BM_SearchKeystroke/2", 1e-3},
 };
 
 // Keeps the figure each ratio is built from: the median where there were repetitions, else the single run.
@@ -111,6 +126,14 @@ void printRatios(const RatioReporter &reporter)
         if (ratio.target > 0)
             std::printf("%s: %s is %.3g, target at most %.3g\n", value <= ratio.target ? "target met" : "TARGET MISSED",
                         ratio.label, value, ratio.target);
+    }
+    for (const Limit &limit : kLimits) {
+        const auto found = reporter.seconds.find(limit.benchmark);
+        if (found == reporter.seconds.end())
+            continue;
+        std::printf("%s: %s takes %.3g ms, target at most %.3g ms\n",
+                    found->second <= limit.seconds ? "target met" : "TARGET MISSED", limit.label, found->second * 1e3,
+                    limit.seconds * 1e3);
     }
     std::fflush(stdout);
 }

@@ -8,17 +8,20 @@
 #include "composition/TextChange.h"
 #include "ui/Artwork.h"
 #include "ui/CharacterPalette.h"
+#include "ui/CharacterSearchLine.h"
 #include "ui/Clipboard.h"
 #include "ui/CodeField.h"
 #include "ui/Fonts.h"
 #include "ui/FormatMapping.h"
 #include "ui/Geometry.h"
 #include "ui/Keys.h"
+#include "ui/PaletteLights.h"
 #include "ui/PreviewMarks.h"
 #include "ui/RichTextField.h"
 #include "ui/Unit2.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -116,6 +119,7 @@ TForm1::TForm1(QWidget *parent)
     setupWiring();
     setupTabOrder();
     setupNames();
+    setupSearch();
 
     // The window takes exactly the client area plus the menu bar and cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -129,6 +133,7 @@ TForm1::~TForm1()
     // The palette names no character once the pointer leaves it, which its destruction, after this window's own,
     // would still report here.
     RichEdit3->disconnect(this);
+    Edit1->disconnect(this);
 }
 
 void TForm1::wireButton(QPushButton *button, void (TForm1::*handler)(), QKeyCombination keys, const QString &name,
@@ -294,16 +299,27 @@ void TForm1::setupCharacterNames()
     Label3->setTextFormat(Qt::PlainText);
     Label3->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setPaletteColor(Label3, QPalette::WindowText, kFieldBackground);
-    connect(RichEdit3, &ui::CharacterPalette::namedCharacterChanged, this,
-            [this](int at) { Label3->setText(paletteCharacterText(at)); });
-    // The keys are all a player without a mouse needs to know about the palette; during the walk a screen reader
-    // announces the marked character before them.
+    connect(RichEdit3, &ui::CharacterPalette::namedCharacterChanged, this, &TForm1::nameCharacters);
+    connect(RichEdit3, &ui::CharacterPalette::walkMarkChanged, this, &TForm1::nameCharacters);
+    nameCharacters();
+}
+
+void TForm1::nameCharacters()
+{
+    const int pointed = RichEdit3->namedCharacter();
+    const bool searching = Edit1 && Edit1->isOpen();
+    const std::optional<unsigned char> found = searching ? Edit1->markedCharacter() : std::nullopt;
+    const QString foundText = found       ? QString::fromStdString(composition::characterDescription(*found))
+                              : searching ? Edit1->note()
+                                          : QString();
+    Label3->setText(pointed >= 0 ? paletteCharacterText(pointed) : foundText);
+    // The keys are all a player without a mouse needs to know about the palette; during the walk or a search a
+    // screen reader announces the marked character before them.
     const QString keys =
         u"Pfeiltasten, Pos1 und Ende wählen ein Zeichen; Eingabe oder Leertaste fügt es in die Vorschau ein"_s;
-    RichEdit3->setAccessibleDescription(keys);
-    connect(RichEdit3, &ui::CharacterPalette::walkMarkChanged, this, [this, keys](int at) {
-        RichEdit3->setAccessibleDescription(at < 0 ? keys : u"%1. %2"_s.arg(paletteCharacterText(at), keys));
-    });
+    const int walkMark = RichEdit3->hasFocus() ? RichEdit3->markedCharacter() : -1;
+    const QString marked = searching ? foundText : walkMark >= 0 ? paletteCharacterText(walkMark) : QString();
+    RichEdit3->setAccessibleDescription(marked.isEmpty() ? keys : u"%1. %2"_s.arg(marked, keys));
 }
 
 // The palette character at the position with its name and keystroke; empty for none.
@@ -312,6 +328,43 @@ QString TForm1::paletteCharacterText(int at) const
     const std::vector<FormattedChar> chars = RichEdit3->formattedChars(at, 1);
     return at < 0 || chars.empty() ? QString()
                                    : QString::fromStdString(composition::characterDescription(chars.front().ch));
+}
+
+void TForm1::setupSearch()
+{
+    // Beside "Generiere Bannercode", as tall and ending where the palette ends: it covers neither the preview nor
+    // the code, and the status line under it names what it marks.
+    Edit1 = new ui::CharacterSearchLine(m_client);
+    Edit1->setObjectName(u"Edit1"_s);
+    Edit1->setGeometry(329, 320, 192, 25);
+    Edit1->setFont(ui::msSansSerif(11));
+    setPaletteColor(Edit1, QPalette::Base, kFieldBackground);
+    m_paletteLights = new ui::PaletteLights(RichEdit3);
+    connect(Edit1, &ui::CharacterSearchLine::marksChanged, this, [this] {
+        m_paletteLights->light(Edit1->matches(), Edit1->markedCharacter());
+        nameCharacters();
+    });
+    connect(Edit1, &ui::CharacterSearchLine::chosen, this, &TForm1::RichEdit3MouseDown);
+    connect(Edit1, &ui::CharacterSearchLine::closed, this, &TForm1::closeSearch);
+    auto *find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    connect(find, &QShortcut::activated, this, &TForm1::openSearch);
+}
+
+void TForm1::openSearch()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (focus != Edit1)
+        m_focusBeforeSearch = focus && focus->window() == this ? focus : RichEdit1;
+    Edit1->open();
+}
+
+void TForm1::closeSearch()
+{
+    m_paletteLights->darken();
+    nameCharacters();
+    // Closed from inside, by Enter or Escape; a press or Tab elsewhere has put the focus where the player wanted.
+    if (Edit1->hasFocus() && m_focusBeforeSearch)
+        m_focusBeforeSearch->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::setupWiring()
@@ -457,6 +510,7 @@ void TForm1::RichEdit3MouseDown(unsigned char byte)
         return;
     RichEdit1->setSelectionLength(0);
     InsertPos = RichEdit1->selectionStart();
+    Edit1->remember(character.ch);
 }
 
 void TForm1::reformatButtonTarget(const std::function<void()> &change)

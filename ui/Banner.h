@@ -8,6 +8,7 @@
 #include "ui/CodeField.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +25,8 @@ class TForm2;
 
 namespace ui {
 class CharacterPalette;
+class CharacterSearchLine;
+class PaletteLights;
 class RichTextField;
 } // namespace ui
 
@@ -73,6 +76,8 @@ public:
     QLabel *Label1;
     QLabel *Label2;
     QLabel *Label3;
+    // The search line, shown by Ctrl+F beside "Generiere Bannercode".
+    ui::CharacterSearchLine *Edit1 = nullptr;
     QMenuBar *MainMenu1;
     QAction *Hilfe1;
     QAction *BannercodeEinfuegen1;
@@ -119,11 +124,20 @@ private:
     void applyStyle(composition::TFontStyles (*table)(composition::TFontStyles));
     void setupCharacterNames();
     QString paletteCharacterText(int at) const;
+    // The status line and the palette's description name the character under the pointer, the walk's or the
+    // search's mark.
+    void nameCharacters();
+    void setupSearch();
+    void openSearch();
+    void closeSearch();
     void setupColourRuns();
     // Greys the code while the preview's characters it stands for have changed since.
     void followCodeSource();
 
     QWidget *m_client;
+    ui::PaletteLights *m_paletteLights;
+    // Where the focus was when the search opened, to go back to when it closes.
+    QPointer<QWidget> m_focusBeforeSearch;
     QObject *m_enterClicks;
     // A window of its own, not a child: a child window would stay above the main window.
     std::unique_ptr<TForm2> m_helpWindow;

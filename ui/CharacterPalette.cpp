@@ -59,6 +59,12 @@ CharacterPalette::CharacterPalette(QWidget *parent)
     // The soft hyphen and the delete character draw as nothing or as a hairline, yet they are banner characters too:
     // they go in boxed, as in every field.
     ui::setText1252(*document(), text, m_format);
+    // The text never changes, so where each character stands is read once.
+    m_positions.fill(-1);
+    const std::vector<composition::FormattedChar> chars = formattedChars(0, length());
+    for (std::size_t at = 0; at < chars.size(); ++at)
+        if (chars[at].ch != composition::kLineBreak)
+            m_positions[chars[at].ch] = int(at);
 
     // The status line names the character under the pointer without a press.
     viewport()->setMouseTracking(true);
@@ -295,7 +301,8 @@ int CharacterPalette::walkTarget(int from, int key) const
     return from;
 }
 
-// The box of the character at pos in viewport coordinates, as wide as the caret places on either side of it.
+int CharacterPalette::positionOf(unsigned char byte) const { return m_positions[byte]; }
+
 QRectF CharacterPalette::characterRect(int pos) const
 {
     const QTextBlock block = document()->findBlock(pos);
@@ -313,4 +320,3 @@ QRectF CharacterPalette::characterRect(int pos) const
 }
 
 } // namespace ui
-

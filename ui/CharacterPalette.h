@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QTextCharFormat>
 #include <QTextEdit>
+#include <array>
 #include <vector>
 
 class QEvent;
@@ -41,6 +42,11 @@ public:
     // no character: right of a line's end, below the last line, in the margin. Unlike the nearest character
     // boundary, a point on the right half of a character still gives that character.
     int characterAt(QPoint viewportPos) const;
+
+    // The position of the palette character, or -1 for a byte the palette does not hold.
+    int positionOf(unsigned char byte) const;
+    // The box of the character at pos in viewport coordinates, as wide as the caret places on either side of it.
+    QRectF characterRect(int pos) const;
 
     // The keyboard walks the characters one marked at a time: the arrow keys, Home and End move the mark, Enter or
     // Space choose the marked character. The mark is a one-character selection drawn with a frame; like any
@@ -78,7 +84,6 @@ private:
     void pick(int pos);
     bool walkKey(const QKeyEvent &event);
     int walkTarget(int from, int key) const;
-    QRectF characterRect(int pos) const;
 
     QTextCharFormat m_format;
     bool m_walkStarted = false;
@@ -86,6 +91,7 @@ private:
     bool m_pointerMoved = false; // the pointer moved after the walk's mark did
     int m_named = -1;
     int m_walkMark = -1;
+    std::array<int, 256> m_positions; // by byte
 };
 
 } // namespace ui

@@ -630,6 +630,28 @@ fi
 generate_and_copy
 check_code "typing ~r~rA~k into the code field, then generating and copying gives ~rA" "~rA"
 
+# --- 12: a character found by its name ---------------------------------------------------------------------
+
+# The palette's ground right of its last line: tan (196 at its brightest) without a search, dimmed during one.
+palette_blank=(440 515 70 20)
+palette_dimmed() { [ "$(brightest "${palette_blank[@]}")" -lt 150 ]; }
+palette_lit() { [ "$(brightest "${palette_blank[@]}")" -gt 150 ]; }
+
+clear_preview
+key ctrl+f
+xdotool type --delay 50 "euro"
+if wait_for palette_dimmed; then
+    ok "ctrl+f and euro dim the palette but for what they find"
+else
+    not_ok "ctrl+f and euro dim the palette but for what they find" \
+        "brightest $(brightest "${palette_blank[@]}") at ${palette_blank[*]}"
+fi
+key Return
+wait_for palette_lit || not_ok "Return closes the search and the palette shows as before" \
+    "brightest $(brightest "${palette_blank[@]}") at ${palette_blank[*]}"
+generate_and_copy
+check_code "ctrl+f, euro and Return insert the euro sign: the code is ~k€" "~k€"
+
 if ! app_alive; then
     not_ok "the program is still running at the end" "$(tail -n 20 "$work/program.log")"
 fi
