@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Holds the README to the tree: every relative link leads to a file (and a heading, where it names one), every
+# docs/ file it names exists, every bold rule of "How Skrivolant behaves" names the tests that hold it, each of those
+# tests exists under tests/ (a Qt Test slot Class::function, or a GoogleTest Suite.Name), the first of them carries
+# the rule's name in its file, and no paragraph, bullet or table cell runs past 300 characters of prose.
+# Usage: readme-check.sh [REPOSITORY-ROOT]
+set -euo pipefail
+# Lengths in characters, not bytes, and grep's character classes as the README's UTF-8 needs.
+export LC_ALL=C.UTF-8
+
+root=$(cd "${1:-$(dirname "${BASH_SOURCE[0]}")/..}" && pwd)
+readme=$root/README.md
+[ -f "$readme" ] || { echo "not ok - no README.md in $root"; exit 1; }
+max_prose=300
+failed=0
+not_ok() { echo "not ok - $*"; failed=$((failed + 1)); }
+
+# The README without its fenced code blocks, which hold commands, not prose or links.
+prose=$(awk '/^```/ { fenced = !fenced; next } !fenced' "$readme")
+
+# GitHub's anchor for a heading: lower case, punctuation dropped, spaces as hyphens.
+anchor_of() { sed -E 's/^#+ +//; s/[A-Z]/\L&/g; s/[^[:alnum:] _-]//g; s/ /-/g'; }
+
+# Relative links, with an optional heading.
+while IFS= read -r target; do
+    path=${target%%#*}
+    heading=${target#"$path"}
+    heading=${heading#\#}
+    if [ ! -e "$root/$path" ]; then
+        not_ok "link $target: no file $path"
+    elif [ -n "$heading" ] && ! grep -E '^#+ ' "$root/$path" | anchor_of | grep -qxF "$heading"; then
+        not_ok "link $target: $path has no heading #$heading"
+    fi
+done < <(grep -oE '\]\([^)]+\)' <<<"$prose" | sed -E 's/^\]\(//; s/\)$//' | grep -vE '^(https?:|mailto:|#)' | sort -u)
+
+# Every docs/ file the README names, linked or not.
+while IFS= read -r path; do
+    [ -e "$root/$path" ] || not_ok "names $path, which does not exist"
+done < <(grep -oE 'docs/[A-Za-z0-9_./-]*[A-Za-z0-9_]' "$readme" | sort -u)
+
+# Where tests/ defines its test classes, Qt Test slots and GoogleTest cases: "file:line" per definition.
+definitions=$(grep -rE --include='*.cpp' --include='*.h' \
+    '^(class [A-Za-z0-9_]+|void [A-Za-z0-9_]+::[A-Za-z0-9_]+\(\)|TEST(_F|_P)?\([A-Za-z0-9_]+, [A-Za-z0-9_]+\))' \
+    "$root/tests" || true)
+
+# The file under tests/ that holds a named test, empty if none does.
+test_file() { # Class::function or Suite.Name
+    local name=$1 file
+    if [[ $name == *::* ]]; then
+        local cls=${name%%::*} fn=${name#*::}
+        for file in $(grep -E "^[^:]+:void $cls::$fn\(\)" <<<"$definitions" | cut -d: -f1); do
+            grep -qE "^$file:class $cls\b" <<<"$definitions" && { echo "$file"; return; }
+        done
+    else
+        grep -E "^[^:]+:TEST(_F|_P)?\(${name%%.*}, ${name#*.}\)" <<<"$definitions" | cut -d: -f1 | head -n 1 || true
+    fi
+}
+
+# The rules: each bullet of the section, its lines joined.
+rules=$(awk '/^## / { inside = ($0 == "## How Skrivolant behaves") } inside' <<<"$prose" |
+    awk '/^- / { if (rule != "") print rule; rule = $0; next }
+         /^  / && rule != "" { sub(/^ +/, ""); rule = rule " " $0; next }
+         { if (rule != "") print rule; rule = "" }
+         END { if (rule != "") print rule }')
+rule_count=0
+while IFS= read -r rule; do
+    [[ $rule == "- **"* ]] || { not_ok "a rule without a bold name: ${rule:0:60}"; continue; }
+    rule_count=$((rule_count + 1))
+    name=${rule#- \*\*}
+    name=${name%%\*\**}
+    name=${name%.}
+    tests=$(grep -oE '`[A-Z][A-Za-z0-9_]*(::[a-z][A-Za-z0-9_]*|\.[A-Z][A-Za-z0-9_]*)`' <<<"$rule" | tr -d '`' || true)
+    if [ -z "$tests" ]; then
+        not_ok "rule \"$name\" names no test"
+        continue
+    fi
+    first=
+    while IFS= read -r test; do
+        file=$(test_file "$test")
+        if [ -z "$file" ]; then
+            not_ok "rule \"$name\": no test $test under tests/"
+        elif [ -z "$first" ]; then
+            first=$file
+            grep -qiF "$name" "$file" ||
+                not_ok "rule \"$name\": ${file#"$root"/}, which holds $test, never names the rule"
+        fi
+    done <<<"$tests"
+done <<<"$rules"
+[ "$rule_count" -gt 0 ] || not_ok "no rules found under \"## How Skrivolant behaves\""
+
+# Prose length: a paragraph, a bullet or a table cell, without link targets and a rule's trailing test names.
+while IFS= read -r long; do
+    not_ok "over $max_prose characters: ${long:0:70}..."
+done < <(awk '
+    function flush() { if (text != "") print text; text = "" }
+    /^\|/ { flush(); n = split($0, cells, "|"); for (i = 2; i < n; i++) print cells[i]; next }
+    /^$/ || /^#/ { flush(); next }
+    /^- / { flush(); text = $0; next }
+    { sub(/^ +/, ""); text = (text == "" ? $0 : text " " $0) }
+    END { flush() }' <<<"$prose" |
+    sed -E 's/\]\([^)]*\)/]/g; s/ \((`[^`]+`(, )?)+\)$//' |
+    while IFS= read -r text; do [ "${#text}" -le "$max_prose" ] || echo "$text"; done)
+
+if [ "$failed" -gt 0 ]; then
+    echo "$failed problems in README.md"
+    exit 1
+fi
+echo "ok - README.md: links, docs, $rule_count rules and their tests"
