@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Holds the README to the tree: every relative link leads to a file (and a heading, where it names one), every
-# docs/ file it names exists, every bold rule of "How Skrivolant behaves" names the tests that hold it, each of those
-# tests exists under tests/ (a Qt Test slot Class::function, or a GoogleTest Suite.Name), the first of them carries
-# the rule's name in its file, and no paragraph, bullet or table cell runs past 300 characters of prose.
+# Holds the README to the tree: every relative link in it and in docs/ leads to a file (and to a heading, where it
+# names one), every docs/ file it names exists, every bold rule of "How Skrivolant behaves" names the tests that hold
+# it, each of those tests exists under tests/ (a Qt Test slot Class::function, or a GoogleTest Suite.Name), the first
+# of them carries the rule's name in its file, and no paragraph, bullet or table cell runs past 300 characters of
+# prose.
 # Usage: readme-check.sh [REPOSITORY-ROOT]
 set -euo pipefail
 # Lengths in characters, not bytes, and grep's character classes as the README's UTF-8 needs.
@@ -21,17 +22,26 @@ prose=$(awk '/^```/ { fenced = !fenced; next } !fenced' "$readme")
 # GitHub's anchor for a heading: lower case, punctuation dropped, spaces as hyphens.
 anchor_of() { sed -E 's/^#+ +//; s/[A-Z]/\L&/g; s/[^[:alnum:] _-]//g; s/ /-/g'; }
 
-# Relative links, with an optional heading.
-while IFS= read -r target; do
-    path=${target%%#*}
-    heading=${target#"$path"}
-    heading=${heading#\#}
-    if [ ! -e "$root/$path" ]; then
-        not_ok "link $target: no file $path"
-    elif [ -n "$heading" ] && ! grep -E '^#+ ' "$root/$path" | anchor_of | grep -qxF "$heading"; then
-        not_ok "link $target: $path has no heading #$heading"
-    fi
-done < <(grep -oE '\]\([^)]+\)' <<<"$prose" | sed -E 's/^\]\(//; s/\)$//' | grep -vE '^(https?:|mailto:|#)' | sort -u)
+# Relative links, with an optional heading, in the README and in the docs it leads to.
+check_links() { # markdown-file
+    local doc=$1 dir target path heading
+    dir=$(dirname "$1")
+    while IFS= read -r target; do
+        path=${target%%#*}
+        heading=${target#"$path"}
+        heading=${heading#\#}
+        [ -n "$path" ] || path=${doc#"$dir"/}
+        if [ ! -e "$dir/$path" ]; then
+            not_ok "${doc#"$root"/}: link $target: no file $path"
+        elif [ -n "$heading" ] && ! grep -E '^#+ ' "$dir/$path" | anchor_of | grep -qxF "$heading"; then
+            not_ok "${doc#"$root"/}: link $target: $path has no heading #$heading"
+        fi
+    done < <(awk '/^```/ { fenced = !fenced; next } !fenced' "$doc" | grep -oE '\]\([^)]+\)' |
+        sed -E 's/^\]\(//; s/\)$//' | grep -vE '^(https?:|mailto:)' | sort -u)
+}
+for doc in "$readme" "$root"/docs/*.md; do
+    [ -e "$doc" ] && check_links "$doc"
+done
 
 # Every docs/ file the README names, linked or not.
 while IFS= read -r path; do
@@ -102,7 +112,7 @@ done < <(awk '
     while IFS= read -r text; do [ "${#text}" -le "$max_prose" ] || echo "$text"; done)
 
 if [ "$failed" -gt 0 ]; then
-    echo "$failed problems in README.md"
+    echo "$failed problems in README.md and docs/"
     exit 1
 fi
 echo "ok - README.md: links, docs, $rule_count rules and their tests"
