@@ -48,23 +48,24 @@ while IFS= read -r path; do
     [ -e "$root/$path" ] || not_ok "names $path, which does not exist"
 done < <(grep -oE 'docs/[A-Za-z0-9_./-]*[A-Za-z0-9_]' "$readme" | sort -u)
 
-# Where tests/ defines its test classes, Qt Test slots and GoogleTest cases: "file:line" per definition.
-definitions=$(grep -rE --include='*.cpp' --include='*.h' \
-    '^(class [A-Za-z0-9_]+|void [A-Za-z0-9_]+::[A-Za-z0-9_]+\(\)|TEST(_F|_P)?\([A-Za-z0-9_]+, [A-Za-z0-9_]+\))' \
-    "$root/tests" || true)
-
-# The file under tests/ that holds a named test, empty if none does.
-test_file() { # Class::function or Suite.Name
-    local name=$1 file
-    if [[ $name == *::* ]]; then
-        local cls=${name%%::*} fn=${name#*::}
-        for file in $(grep -E "^[^:]+:void $cls::$fn\(\)" <<<"$definitions" | cut -d: -f1); do
-            grep -qE "^$file:class $cls\b" <<<"$definitions" && { echo "$file"; return; }
-        done
-    else
-        grep -E "^[^:]+:TEST(_F|_P)?\(${name%%.*}, ${name#*.}\)" <<<"$definitions" | cut -d: -f1 | head -n 1 || true
+# Where tests/ defines its tests: a Qt Test slot in a file that declares its class, or a GoogleTest case.
+declare -A classes=() holders=()
+while IFS= read -r line; do
+    file=${line%%:*}
+    definition=${line#*:}
+    if [[ $definition =~ ^class\ ([A-Za-z0-9_]+) ]]; then
+        classes["$file ${BASH_REMATCH[1]}"]=1
     fi
-}
+done < <(grep -rE --include='*.cpp' --include='*.h' '^class [A-Za-z0-9_]+' "$root/tests" || true)
+while IFS= read -r line; do
+    file=${line%%:*}
+    definition=${line#*:}
+    if [[ $definition =~ ^void\ ([A-Za-z0-9_]+)::([A-Za-z0-9_]+)\(\) ]]; then
+        [ -n "${classes["$file ${BASH_REMATCH[1]}"]:-}" ] && holders["${BASH_REMATCH[1]}::${BASH_REMATCH[2]}"]=$file
+    elif [[ $definition =~ ^TEST(_F|_P)?\(([A-Za-z0-9_]+),\ ([A-Za-z0-9_]+)\) ]]; then
+        holders["${BASH_REMATCH[2]}.${BASH_REMATCH[3]}"]=$file
+    fi
+done < <(grep -rE --include='*.cpp' '^(void [A-Za-z0-9_]+::[A-Za-z0-9_]+\(\)|TEST(_F|_P)?\()' "$root/tests" || true)
 
 # The rules: each bullet of the section, its lines joined.
 rules=$(awk '/^## / { inside = ($0 == "## How Skrivolant behaves") } inside' <<<"$prose" |
@@ -79,14 +80,19 @@ while IFS= read -r rule; do
     name=${rule#- \*\*}
     name=${name%%\*\**}
     name=${name%.}
-    tests=$(grep -oE '`[A-Z][A-Za-z0-9_]*(::[a-z][A-Za-z0-9_]*|\.[A-Z][A-Za-z0-9_]*)`' <<<"$rule" | tr -d '`' || true)
-    if [ -z "$tests" ]; then
+    tests=()
+    rest=$rule
+    while [[ $rest =~ \`([A-Z][A-Za-z0-9_]*(::[a-z][A-Za-z0-9_]*|\.[A-Z][A-Za-z0-9_]*))\` ]]; do
+        tests+=("${BASH_REMATCH[1]}")
+        rest=${rest#*"${BASH_REMATCH[0]}"}
+    done
+    if [ ${#tests[@]} -eq 0 ]; then
         not_ok "rule \"$name\" names no test"
         continue
     fi
     first=
-    while IFS= read -r test; do
-        file=$(test_file "$test")
+    for test in "${tests[@]}"; do
+        file=${holders["$test"]:-}
         if [ -z "$file" ]; then
             not_ok "rule \"$name\": no test $test under tests/"
         elif [ -z "$first" ]; then
@@ -94,7 +100,7 @@ while IFS= read -r rule; do
             grep -qiF "$name" "$file" ||
                 not_ok "rule \"$name\": ${file#"$root"/}, which holds $test, never names the rule"
         fi
-    done <<<"$tests"
+    done
 done <<<"$rules"
 [ "$rule_count" -gt 0 ] || not_ok "no rules found under \"## How Skrivolant behaves\""
 
