@@ -52,15 +52,20 @@ const CodeCase kCases[] = {
     CodeCase{"OpenStyleStaysOpen", banner({{"a", kBlack, B}}), "~k~Ba", 1},
     CodeCase{"AddItalicToBold", banner({{"a", kBlack, B}, {"b", kBlack, B | I}}), "~k~Ba~Ib", 2},
     CodeCase{"DropBoldFromBoldUnderline", banner({{"a", kBlack, B | U}, {"b", kBlack, U}}), "~k~B~Ua~Bb", 2},
+    // The README's rule "Style codes switch": the game toggles a style at its code, so only a change is coded.
+    CodeCase{"SwitchOnAndOffOneByOne", banner({{"a", kBlack, B}, {"b", kBlack, B | I}, {"c", kBlack, I}, {"d"}}),
+             "~k~Ba~Ib~Bc~Id", 4},
+    CodeCase{"SwitchBackAndForth", banner({{"a", kBlack, B}, {"b", kBlack, I}, {"c", kBlack, B}}), "~k~Ba~B~Ib~B~Ic",
+             3},
     // Switching between disjoint sets toggles every style, still in the order B, U, I.
     CodeCase{"ItalicToBoldUnderline", banner({{"a", kBlack, I}, {"b", kBlack, B | U}}), "~k~Ia~B~U~Ib", 2},
     CodeCase{"GreenAndAllStyles", banner({{"a", kGreen, B | I | U}, {"b", kGreen}}), "~g~B~U~Ia~B~U~Ib", 2},
-    // The length limit: the 61st character is dropped together with any code it would have needed.
+    // The README's rule "Sixty characters": the 61st character is dropped together with any code it would have needed.
     CodeCase{"Exactly60", banner({{k60}}), "~k" + k60, 60},
     CodeCase{"61stDropped", banner({{k60}, {"b", kRed, B}}), "~k" + k60, 60},
     CodeCase{"BoldLeftOpenAtTheLimit", banner({{k60, kBlack, B}, {"b"}}), "~k~B" + k60, 60},
     CodeCase{"LineBreakIsOneCharacter", banner({{k59 + "\nb"}}), "~k" + k59 + "\r\n", 60},
-    // The game has no strike-out.
+    // The README's rule "No strike-out code": the game has no strike-out.
     CodeCase{"StrikeOutAloneIsRegular", banner({{"a", kBlack, S}}), "~ka", 1},
     CodeCase{"StrikeOutClosesBold", banner({{"a", kBlack, B}, {"b", kBlack, S}}), "~k~Ba~Bb", 2},
     CodeCase{"BoldStrikeOutIsBold", banner({{"a", kBlack, B | S}, {"b", kBlack, B}}), "~k~Bab", 2},

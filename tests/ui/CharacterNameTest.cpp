@@ -72,6 +72,7 @@ void TestCharacterName::namesTheCharacterUnderThePointer_data()
     QTest::newRow("ä") << 0xE4 << u"ä   Kleines ä   Alt+0228"_s;
 }
 
+// The README's rule "The name line".
 void TestCharacterName::namesTheCharacterUnderThePointer()
 {
     QFETCH(int, byte);
@@ -119,6 +120,7 @@ void TestCharacterName::namesTheMarkedCharacterDuringTheWalk()
     QTRY_COMPARE(line(), QString());
 }
 
+// The README's rule "The marked character is named".
 void TestCharacterName::accessibleDescriptionNamesTheMarkedCharacter()
 {
     ui::CharacterPalette *palette = m_form->RichEdit3;

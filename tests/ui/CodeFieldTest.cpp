@@ -43,6 +43,7 @@ class TestCodeField : public FormTestBase
 private slots:
     void isAnEditableLineWithAnIBeam();
     void typingShowsInThePreviewAtOnce();
+    void editMovesTheTargetToTheEnd();
     void generatingWritesTheCanonicalCode();
     void copyTakesTheFieldsText_data();
     void copyTakesTheFieldsText();
@@ -96,6 +97,7 @@ void TestCodeField::isAnEditableLineWithAnIBeam()
     }
 }
 
+// The README's rule "A typed code shows at once".
 void TestCodeField::typingShowsInThePreviewAtOnce()
 {
     start();
@@ -119,6 +121,24 @@ void TestCodeField::typingShowsInThePreviewAtOnce()
     QTest::keyClicks(field(), u"b"_s);
     QCOMPARE(fieldText(), u"~r~bA~k"_s);
     QCOMPARE(preview(), (Chars{fc('A', composition::kBlue)}));
+}
+
+// The README's rule "What moves the target": the preview is made anew from the code, so whatever the buttons acted
+// on before is gone, and an edit anywhere in the code leaves them on the preview's last character.
+void TestCodeField::editMovesTheTargetToTheEnd()
+{
+    start();
+    QTest::keyClicks(field(), u"~kxyz"_s);
+    // An edit between x and y, with the target elsewhere before it.
+    m_form->InsertPos = 1;
+    QTest::keyClick(field(), Qt::Key_Left);
+    QTest::keyClick(field(), Qt::Key_Left);
+    QTest::keyClicks(field(), u"Q"_s);
+    QCOMPARE(fieldText(), u"~kxQyz"_s);
+    QCOMPARE(m_form->InsertPos, 4);
+    QTest::mouseClick(m_form->BitBtn1, Qt::LeftButton);
+    QCOMPARE(preview(), (Chars{fc('x', composition::kBlack), fc('Q', composition::kBlack), fc('y', composition::kBlack),
+                               fc('z', composition::kRed)}));
 }
 
 void TestCodeField::generatingWritesTheCanonicalCode()
@@ -196,6 +216,7 @@ void TestCodeField::pasteAndDropTakeOnlyPlainText_data()
     QTest::newRow("drop") << true;
 }
 
+// The README's rule "Plain code only".
 void TestCodeField::pasteAndDropTakeOnlyPlainText()
 {
     start();
@@ -276,6 +297,7 @@ void TestCodeField::boundedByWhatThePreviewHolds()
     QVERIFY2(field()->toolTip().contains(u"nicht übernommen"_s), qPrintable(field()->toolTip()));
 }
 
+// The README's rule "The code field's own undo".
 void TestCodeField::undoInTheFieldAndElsewhere()
 {
     start();
@@ -349,6 +371,7 @@ void TestCodeField::outOfDateOnlyOnceThePreviewChanges_data()
 
 // The preview follows a typed code, so that code is up to date until the player changes the preview otherwise; from
 // then on it is out of date as a generated one is, and the next generation makes it current again.
+// The README's rule "A typed code is up to date".
 void TestCodeField::outOfDateOnlyOnceThePreviewChanges()
 {
     QFETCH(QString, steps);

@@ -95,6 +95,7 @@ void TestEditing::oneUndoTakesBackOneChange_data()
     QTest::newRow("nothing to undo before the first change") << u"puuy"_s << u"A"_s;
 }
 
+// The README's rule "One change, one undo".
 void TestEditing::oneUndoTakesBackOneChange()
 {
     QFETCH(QString, script);
@@ -116,6 +117,7 @@ void TestEditing::typedKeyTakesFormatReadAtCaret_data()
     QTest::newRow("over a line break alone") << u"eaTt"_s << Chars{fc('x', kBlack)};
 }
 
+// The README's rule "Typing over a selection".
 void TestEditing::typedKeyTakesFormatReadAtCaret()
 {
     QFETCH(QString, script);

@@ -159,6 +159,7 @@ void TestFarbfolge::runColoursTheBanner_data()
         << u"ab\ncd"_s << -1 << 0 << false << u"Ctrl+5"_s << u"~ra~gb\r\n~bc~rd"_s;
 }
 
+// The README's rule "Farbfolge".
 void TestFarbfolge::runColoursTheBanner()
 {
     QFETCH(QString, text);
@@ -202,6 +203,7 @@ void TestFarbfolge::ctrl5FromAnywhere()
     QCOMPARE(code(), "~ra~gb~bc");
 }
 
+// The README's rule "A run keeps the rest".
 void TestFarbfolge::runKeepsTextStylesSelectionAndInsertPos()
 {
     // Picked from the palette, so that InsertPos points at a character, then styled and typed on.

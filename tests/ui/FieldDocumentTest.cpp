@@ -35,6 +35,7 @@ void TestFieldDocument::lineBreaksReadAsTheTextBeside_data()
     QTest::newRow("breaks alone: as the field's format") << runs({{u"\n\n"_s, red, B}}) << runs({{u"\n\n"_s, black}});
 }
 
+// The README's rule "A line break takes the format of the text before it".
 void TestFieldDocument::lineBreaksReadAsTheTextBeside()
 {
     QFETCH(Chars, inserted);

@@ -285,6 +285,7 @@ void TestHostileInput::hostileHtmlIsBounded_data()
         << u"abc"_s;
 }
 
+// The README's rule "Pastes are bounded".
 void TestHostileInput::hostileHtmlIsBounded()
 {
     QFETCH(QString, field);
@@ -370,6 +371,7 @@ void TestHostileInput::pasteStopsAtPreviewLimit_data()
     QTest::newRow("html, exactly fits") << 9980 << 0 << u"html"_s << 20 << false;
 }
 
+// The README's rule "10,000 characters".
 void TestHostileInput::pasteStopsAtPreviewLimit()
 {
     QFETCH(int, preset);

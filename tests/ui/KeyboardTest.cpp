@@ -227,6 +227,7 @@ void TestKeyboard::chooseInsertsMarkedCharacter_data()
     QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers();
 }
 
+// The README's rule "The palette by keys".
 void TestKeyboard::chooseInsertsMarkedCharacter()
 {
     QFETCH(int, key);
@@ -387,6 +388,7 @@ void TestKeyboard::verifySameEffect(QWidget *focus, const std::function<void()> 
 }
 
 // Once clicked and once by shortcut: both must leave the same everything.
+// The README's rule "Shortcuts".
 void TestKeyboard::shortcutDoesWhatItsButtonDoes()
 {
     QFETCH(QString, button);
@@ -443,6 +445,7 @@ void TestKeyboard::undoAndRedoFromAnywhere_data()
 }
 
 // Undo and redo reach the preview from wherever the focus is, just as they do in the preview itself.
+// The README's rule "Undo from anywhere".
 void TestKeyboard::undoAndRedoFromAnywhere()
 {
     QFETCH(int, key);
@@ -505,6 +508,7 @@ void TestKeyboard::enterPressesTheFocusedButton_data()
     }
 }
 
+// The README's rule "Enter presses the button".
 void TestKeyboard::enterPressesTheFocusedButton()
 {
     QFETCH(QString, button);
@@ -530,6 +534,7 @@ void TestKeyboard::decodeFromAnywhere_data()
 
 // "Bannercode einfügen" by its shortcut, Ctrl+Shift+V, decodes into the preview and does what the menu entry does,
 // wherever the focus is in the main window, and leaves the focus there.
+// The README's rule "Bannercode einfügen".
 void TestKeyboard::decodeFromAnywhere()
 {
     QFETCH(QString, focus);
@@ -568,6 +573,7 @@ void TestKeyboard::copyNote_data()
     QTest::newRow("generated, Ctrl+Shift+C") << true << true << u"kopiert"_s << u"~kab"_s;
 }
 
+// The README's rule "Copy note".
 void TestKeyboard::copyNote()
 {
     QFETCH(bool, generate);

@@ -149,6 +149,7 @@ void TestPaletteButtons::inklessCharactersShowAsShadedBoxes_data()
 }
 
 // The font draws these two as nothing; a box shaded against the field's ground shows where to press.
+// The README's rule "Inkless characters are boxes".
 void TestPaletteButtons::inklessCharactersShowAsShadedBoxes()
 {
     QFETCH(int, byte);
@@ -178,6 +179,7 @@ void TestPaletteButtons::pickInsertsPressedCharacter_data()
     }
 }
 
+// The README's rule "Pick under the pointer".
 void TestPaletteButtons::pickInsertsPressedCharacter()
 {
     QFETCH(int, byte);
@@ -251,6 +253,7 @@ void TestPaletteButtons::pressBesideCharactersInsertsNothing_data()
     QTest::newRow("below the last line") << 5 << true;
 }
 
+// The README's rule "Pick beside the text".
 void TestPaletteButtons::pressBesideCharactersInsertsNothing()
 {
     QFETCH(int, line);
@@ -274,6 +277,7 @@ void TestPaletteButtons::pressBesideCharactersInsertsNothing()
     QCOMPARE(previewChars(), (Chars{fc('a', composition::kBlack), fc('b', composition::kRed)}));
 }
 
+// The README's rules "Clicks keep the focus" and "A pick leaves the clipboard as it was".
 void TestPaletteButtons::pickKeepsClipboardAndFocus()
 {
     QGuiApplication::clipboard()->setText(u"keep"_s);
@@ -302,6 +306,7 @@ void TestPaletteButtons::everyMouseButtonPicks_data()
     QTest::newRow("middle") << Qt::MiddleButton;
 }
 
+// The README's rule "Any button picks".
 void TestPaletteButtons::everyMouseButtonPicks()
 {
     QFETCH(Qt::MouseButton, button);
@@ -313,6 +318,7 @@ void TestPaletteButtons::everyMouseButtonPicks()
     QCOMPARE(code(), u"~rM"_s);
 }
 
+// The README's rule "Double-click picks twice".
 void TestPaletteButtons::doubleClickPicksTwice()
 {
     const QPoint at = pointIn(m_form->RichEdit3, palettePosition('Q'), 0.5);
@@ -355,6 +361,7 @@ void TestPaletteButtons::pickAfterGeneratingGoesToCaret_data()
 
 // Generating reads the first 60 characters without moving the caret, so the next pick lands where the player left
 // it and replaces nothing.
+// The README's rule "Generating moves nothing".
 void TestPaletteButtons::pickAfterGeneratingGoesToCaret()
 {
     QFETCH(int, length);
@@ -399,6 +406,7 @@ void TestPaletteButtons::buttonActsOnPickedCharacter()
     QCOMPARE(m_form->RichEdit1->selectionLength(), 0);
 }
 
+// The README's rule "Pick is the target".
 void TestPaletteButtons::buttonFollowsPickAfterHome()
 {
     pick('A');
@@ -473,6 +481,7 @@ void TestPaletteButtons::colourButtonOnSelection_data()
     QTest::newRow("BLAU") << u"BitBtn4"_s << composition::kBlue << true;
 }
 
+// The README's rule "Selection first".
 void TestPaletteButtons::colourButtonOnSelection()
 {
     QFETCH(QString, button);

@@ -299,6 +299,7 @@ void TestPasteForms::pastedColoursBecomeBannerColours_data()
         << runs({{u"r"_s, red}, {u"g"_s, green}, {u"b"_s, blue}, {u"kx"_s, black}}) << u"~rr~gg~bb~kkx"_s;
 }
 
+// The README's rule "Banner colours only".
 void TestPasteForms::pastedColoursBecomeBannerColours()
 {
     QFETCH(QString, form);
@@ -497,6 +498,7 @@ void TestPasteForms::everyFormAsOtherProgramsOfferIt_data()
 }
 
 // Ctrl+V and a drop alike, into the preview and into the help window.
+// The README's rule "Hidden text stays hidden".
 void TestPasteForms::everyFormAsOtherProgramsOfferIt()
 {
     QFETCH(QString, field);
@@ -535,6 +537,7 @@ void TestPasteForms::decomposedLettersCompose_data()
 }
 
 // Text in NFD, as some systems and web pages write it, gives the letters Windows-1252 has, however it comes in.
+// The README's rule "Decomposed letters compose".
 void TestPasteForms::decomposedLettersCompose()
 {
     QFETCH(QString, way);

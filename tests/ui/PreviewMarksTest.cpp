@@ -194,6 +194,7 @@ void TestPreviewMarks::codeOutOfDate_data()
     QTest::newRow("a change, then its undo") << u"type at 10, undo"_s << false;
 }
 
+// The README's rule "Out-of-date code".
 void TestPreviewMarks::codeOutOfDate()
 {
     QFETCH(QString, change);
@@ -265,6 +266,7 @@ void TestPreviewMarks::tildeMarks_data()
     QTest::newRow("the letter past the 60th") << a58 + u"a~b"_s << QList<Range>{};
 }
 
+// The README's rule "Tilde marks".
 void TestPreviewMarks::tildeMarks()
 {
     QFETCH(QString, text);

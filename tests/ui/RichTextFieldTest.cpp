@@ -192,6 +192,7 @@ void TestRichTextField::longStretchesWrapAnywhere_data()
 }
 
 // Qt's word wrap takes the square of a stretch's length without a break opportunity to lay it out.
+// The README's rule "Long stretches wrap anywhere".
 void TestRichTextField::longStretchesWrapAnywhere()
 {
     QFETCH(std::string, text);

@@ -200,6 +200,7 @@ void Unit2Test::windowProperties()
     QCOMPARE(QApplication::focusWidget(), form.RichEdit1);
 }
 
+// The README's rule "Help fits its window".
 void Unit2Test::fieldFollowsWindowAndScrollsWhenTextIsLonger()
 {
     TForm2 &form = *m_form;
@@ -287,6 +288,7 @@ void Unit2Test::inputIsBoundedAndSaysSo_data()
 
 // However much comes in, the help text holds no more than its room and no line longer than its line room, what
 // came in is the start of what was offered, and the field's tooltip says that the rest was left out.
+// The README's rule "Help takes notes".
 void Unit2Test::inputIsBoundedAndSaysSo()
 {
     QFETCH(QString, way);
