@@ -10,6 +10,7 @@
 #include "ui/CharacterPalette.h"
 #include "ui/Clipboard.h"
 #include "ui/CodeField.h"
+#include "ui/FocusFrame.h"
 #include "ui/Fonts.h"
 #include "ui/FormatMapping.h"
 #include "ui/Keys.h"
@@ -32,6 +33,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <string>
+#include <initializer_list>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -217,6 +219,7 @@ void TForm1::setupControls()
     RichEdit1->setDefaultFormat(fieldFont, composition::kBlack);
     RichEdit1->setMaxLength(int(composition::kMaxPreviewChars));
     setPaletteColor(RichEdit1, QPalette::Base, kFieldBackground);
+    ui::showHintAndBreaks(*RichEdit1, u"Hier tippen oder unten Zeichen wählen"_s);
 
     // Turns a banner code from the clipboard back into styled characters, so a banner known only as its code
     // can be changed and coded again.
@@ -244,6 +247,7 @@ void TForm1::setupControls()
     // the field scrolls the line by a pixel to show the caret.
     RichEdit2->setTextMargins(1, 0);
     RichEdit2->setMaxDecodedChars(composition::kMaxPreviewChars);
+    ui::showHintAndBreaks(*RichEdit2, u"Bannercode: „Generiere Bannercode“ oder selbst tippen"_s);
     RichEdit2->setMaxLength(int(composition::kMaxCodeChars));
     setPaletteColor(RichEdit2, QPalette::Base, kFieldBackground);
 
@@ -251,6 +255,10 @@ void TForm1::setupControls()
     RichEdit3->setObjectName(u"RichEdit3"_s);
     RichEdit3->setGeometry(16, 360, 505, 185);
     setPaletteColor(RichEdit3, QPalette::Base, kFieldBackground);
+
+    // Where the keyboard is, at a glance: the fields draw their frame, the buttons theirs, the palette its mark too.
+    for (QAbstractScrollArea *field : std::initializer_list<QAbstractScrollArea *>{RichEdit1, RichEdit2, RichEdit3})
+        ui::showFocusFrame(*field);
 
     setupColourAndStyleButtons();
 
@@ -274,6 +282,16 @@ void TForm1::setupControls()
     Label2->setFont(ui::msSansSerif(11));
     setPaletteColor(Label2, QPalette::WindowText, kFieldBackground);
     Label2->hide();
+    // Says that the code no longer shows the preview, under the code's start, where the eye reading the code falls:
+    // a grey dark enough to read on the tan is too near black to tell the code's state by itself.
+    Label4 = new QLabel(u"Code veraltet"_s, m_client);
+    Label4->setObjectName(u"Label4"_s);
+    Label4->setGeometry(22, 218, 120, 17);
+    QFont outOfDate = ui::msSansSerif(11);
+    outOfDate.setItalic(true);
+    Label4->setFont(outOfDate);
+    setPaletteColor(Label4, QPalette::WindowText, kFieldBackground);
+    Label4->hide();
     m_copyNoteTimer = new QTimer(this);
     m_copyNoteTimer->setSingleShot(true);
     m_copyNoteTimer->setInterval(2000);
@@ -288,7 +306,8 @@ void TForm1::setupCharacterNames()
     // the palette, since look-alikes such as - – — cannot be told apart at a glance.
     Label3 = new QLabel(m_client);
     Label3->setObjectName(u"Label3"_s);
-    Label3->setGeometry(16, 347, 505, 12);
+    // From just under the button to just above the palette's frame, so that the descenders of y and g stay whole.
+    Label3->setGeometry(16, 346, 505, 14);
     Label3->setFont(ui::msSansSerif(11));
     Label3->setTextFormat(Qt::PlainText);
     Label3->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -385,8 +404,10 @@ void TForm1::RichEdit1Change()
     QString tip =
         u"Nur die ersten %1 Zeichen der Vorschau kommen in den Bannercode."_s.arg(composition::kMaxBannerChars);
     // What the preview's marks mean.
-    tip += u"\nDie Zeichen dahinter stehen in der Vorschau auf dunklerem Grund."_s;
-    tip += u"\n~ vor k, r, g, b, B, U oder I liest Meridian als Farb- oder Stilcode."_s;
+    tip += u"\nDie Zeichen dahinter stehen in der Vorschau auf hellerem Grund."_s;
+    tip += u"\nMeridian liest ~ vor k, r, g, b, B, U oder I als Farb- oder Stilcode."_s;
+    tip += u"\nDie Chatzeile von Meridian hat nur eine Zeile; ein Zeilenumbruch (in der Vorschau ↵) kommt trotzdem "
+           u"in den Code."_s;
     if (m_truncation == ui::Truncation::FieldFull)
         tip += u"\nDie Vorschau fasst höchstens %1 Zeichen; der Rest wurde nicht übernommen."_s.arg(
             QLocale(QLocale::German).toString(RichEdit1->maxLength()));
@@ -437,6 +458,7 @@ void TForm1::followCodeSource()
         return;
     m_codeOutOfDate = outOfDate;
     RichEdit2->setOutOfDate(outOfDate);
+    Label4->setVisible(outOfDate);
 }
 
 void TForm1::Button2Click()

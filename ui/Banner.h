@@ -73,6 +73,7 @@ public:
     QLabel *Label1;
     QLabel *Label2;
     QLabel *Label3;
+    QLabel *Label4;
     QMenuBar *MainMenu1;
     QAction *Hilfe1;
     QAction *BannercodeEinfuegen1;

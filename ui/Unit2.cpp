@@ -80,7 +80,7 @@ const QStringList &TForm2::canDoLines()
     // The keys are named as the buttons' tooltips name them.
     static const QStringList kCanDo{
         u"Nur die ersten 60 Zeichen kommen in den Bannercode; die Zeichen dahinter stehen in der Vorschau auf "
-        u"dunklerem Grund."_s,
+        u"hellerem Grund."_s,
         u"Eine Tilde vor k, r, g, b, B, U oder I liest Meridian als Farb- oder Stilcode; die Vorschau unterstreicht "
         u"sie dann rot gewellt."_s,
         u"Die Zeile über der Zeichentabelle nennt das Zeichen unter dem Mauszeiger und wie du es in Meridian tippst "

@@ -42,7 +42,7 @@ private:
 void TestCharacterName::statusLineLiesOnTheBlackGround()
 {
     QLabel *label = m_form->Label3;
-    QCOMPARE(label->geometry(), QRect(16, 347, 505, 12));
+    QCOMPARE(label->geometry(), QRect(16, 346, 505, 14));
     QCOMPARE(label->font(), ui::msSansSerif(11));
     QCOMPARE(label->palette().color(QPalette::WindowText), QColor(196, 160, 116));
     QVERIFY(!label->autoFillBackground());

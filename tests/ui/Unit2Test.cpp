@@ -149,7 +149,7 @@ void Unit2Test::canDoSectionFollowsTheNotes()
         QCOMPARE(line(kFirstCanDoLine + i), u"- "_s + canDo.at(i));
     // Each thing the notes leave out has its line: the words that line cannot do without.
     const QList<QStringList> topics{
-        {u"60 Zeichen"_s, u"dunklerem Grund"_s},
+        {u"60 Zeichen"_s, u"hellerem Grund"_s},
         {u"Tilde"_s, u"rot gewellt"_s},
         {u"Zeile über der Zeichentabelle"_s, u"Alt"_s},
         {u"Bannercode-Feld"_s, u"tippen"_s, u"veraltet"_s},
