@@ -94,10 +94,14 @@ protected:
         }
         drawWaves(painter);
         painter.setRenderHint(QPainter::Antialiasing);
-        for (QTextBlock block = document.begin(); block.isValid() && block.next().isValid(); block = block.next()) {
+        // Only the lines in sight, so that a paint costs what the field shows, however many lines the text has.
+        const QTextBlock first = m_field.cursorForPosition(QPoint(0, 0)).block();
+        for (QTextBlock block = first; block.isValid() && block.next().isValid(); block = block.next()) {
             QTextCursor end(block);
             end.movePosition(QTextCursor::EndOfBlock);
             const QRect caret = m_field.cursorRect(end);
+            if (caret.top() > height())
+                break;
             if (caret.intersects(rect()))
                 drawBreak(painter, caret);
         }

@@ -81,6 +81,7 @@ const QStringList &TForm2::canDoLines()
     static const QStringList kCanDo{
         u"Nur die ersten 60 Zeichen kommen in den Bannercode; die Zeichen dahinter stehen in der Vorschau auf "
         u"hellerem Grund."_s,
+        u"Ein Zeilenumbruch zeigt in der Vorschau ein kleines ↵; die Chatzeile von Meridian hat nur eine Zeile."_s,
         u"Eine Tilde vor k, r, g, b, B, U oder I liest Meridian als Farb- oder Stilcode; die Vorschau unterstreicht "
         u"sie dann rot gewellt."_s,
         u"Die Zeile über der Zeichentabelle nennt das Zeichen unter dem Mauszeiger und wie du es in Meridian tippst "
@@ -89,8 +90,8 @@ const QStringList &TForm2::canDoLines()
         u"sich die Vorschau danach, steht „Code veraltet“ darunter."_s,
         u"„Farbfolge“ im Kontextmenü der Vorschau färbt die Markierung (oder alles) in wechselnden Farben, Strg+5 in "
         u"Rot, Grün, Blau."_s,
-        u"Strg+Z nimmt die letzte Änderung der Vorschau zurück, Strg+Y oder Strg+Umschalt+Z stellt sie wieder her; "
-        u"das Bannercode-Feld und dieser Text haben ihr eigenes Rückgängig."_s,
+        u"Strg+Z macht die letzte Änderung der Vorschau rückgängig, Strg+Y oder Strg+Umschalt+Z stellt sie wieder "
+        u"her; Bannercode-Feld und Hilfetext haben ihr eigenes Rückgängig."_s,
         u"Tab wechselt zwischen Feldern und Buttons; Eingabe oder Leertaste drückt den Button, der den Fokus hat."_s,
         u"In der Zeichentabelle wählen Pfeiltasten, Pos1 und Ende ein Zeichen, Eingabe oder Leertaste fügt es ein."_s,
         u"Strg+1, Strg+2, Strg+3 und Strg+4 färben schwarz, rot, grün und blau; Strg+B macht fett, Strg+I kursiv "
