@@ -341,6 +341,8 @@ void TestLegibility::lineBreakShowsAMarkThatIsNoCharacter()
 
     preview()->setCaret(2);
     QTest::keyClick(preview(), Qt::Key_Return);
+    // The mark is there as the break is made: the field still shows the line it ends.
+    QVERIFY(pixelsOtherThan(shown(preview()->viewport()), after, kTan) >= 5);
     QTest::keyClicks(preview(), u"cd"_s);
     preview()->setCaret(0);
     QVERIFY(pixelsOtherThan(shown(preview()->viewport()), after, kTan) >= 5);
