@@ -410,8 +410,9 @@ void TForm1::RichEdit1Change()
     // What the preview's marks mean.
     tip += u"\nDie Zeichen dahinter stehen in der Vorschau auf hellerem Grund."_s;
     tip += u"\nMeridian liest ~ vor k, r, g, b, B, U oder I als Farb- oder Stilcode."_s;
-    tip += u"\nDie Chatzeile von Meridian hat nur eine Zeile; ein Zeilenumbruch (in der Vorschau ↵) kommt trotzdem "
-           u"in den Code."_s;
+    // In words: the fonts the tooltip may fall back on need not have an arrow.
+    tip += u"\nDie Chatzeile von Meridian hat nur eine Zeile; ein Zeilenumbruch, in der Vorschau ein kleiner Pfeil, "
+           u"kommt trotzdem in den Code."_s;
     if (m_truncation == ui::Truncation::FieldFull)
         tip += u"\nDie Vorschau fasst höchstens %1 Zeichen; der Rest wurde nicht übernommen."_s.arg(
             QLocale(QLocale::German).toString(RichEdit1->maxLength()));

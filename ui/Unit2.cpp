@@ -81,7 +81,8 @@ const QStringList &TForm2::canDoLines()
     static const QStringList kCanDo{
         u"Nur die ersten 60 Zeichen kommen in den Bannercode; die Zeichen dahinter stehen in der Vorschau auf "
         u"hellerem Grund."_s,
-        u"Ein Zeilenumbruch zeigt in der Vorschau ein kleines ↵; die Chatzeile von Meridian hat nur eine Zeile."_s,
+        u"Ein Zeilenumbruch zeigt sich in der Vorschau als kleiner Pfeil am Zeilenende; die Chatzeile von Meridian hat "
+        u"nur eine Zeile."_s,
         u"Eine Tilde vor k, r, g, b, B, U oder I liest Meridian als Farb- oder Stilcode; die Vorschau unterstreicht "
         u"sie dann rot gewellt."_s,
         u"Die Zeile über der Zeichentabelle nennt das Zeichen unter dem Mauszeiger und wie du es in Meridian tippst "

@@ -1,5 +1,6 @@
 #include "ui/Unit2.h"
 
+#include "composition/PlainText.h"
 #include "tests/ui/TestSupport.h"
 #include "ui/Artwork.h"
 #include "ui/Fonts.h"
@@ -163,6 +164,12 @@ void Unit2Test::canDoSectionFollowsTheNotes()
             return std::all_of(words.begin(), words.end(), [&text](const QString &w) { return text.contains(w); });
         });
         QVERIFY2(covered, qPrintable(words.join(u", "_s)));
+    }
+    // The field shows Windows-1252, as the game does: a character outside it would be a box.
+    for (const char32_t c : TForm2::helpText().toStdU32String()) {
+        const std::optional<unsigned char> byte = composition::bannerByte(c);
+        const bool shown = c == U'\t' || c == U'\n' || (byte && (*byte != composition::kReplacement || c == U'?'));
+        QVERIFY2(shown, qPrintable(QString::number(uint(c), 16)));
     }
     // Short lines: each fits the window's width in two lines at most.
     for (const QString &text : canDo)
