@@ -312,12 +312,11 @@ void TForm1::setupCharacterNames()
     Label3->setTextFormat(Qt::PlainText);
     Label3->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setPaletteColor(Label3, QPalette::WindowText, kFieldBackground);
-    connect(RichEdit3, &ui::CharacterPalette::namedCharacterChanged, this,
-            [this](int at) {
-                Label3->setText(paletteCharacterText(at));
-                // A screen reader reads the line's name, which says what it is, and this, what it shows.
-                Label3->setAccessibleDescription(Label3->text());
-            });
+    connect(RichEdit3, &ui::CharacterPalette::namedCharacterChanged, this, [this](int at) {
+        Label3->setText(paletteCharacterText(at));
+        // A screen reader reads the line's name, which says what it is, and this, what it shows.
+        Label3->setAccessibleDescription(Label3->text());
+    });
     // The keys are all a player without a mouse needs to know about the palette; during the walk a screen reader
     // announces the marked character before them.
     const QString keys =

@@ -165,10 +165,7 @@ void markPreview(RichTextField &preview)
     preview.setExtraSelections(marks);
 }
 
-void showHintAndBreaks(RichTextField &field, const QString &hint)
-{
-    new HintAndBreaks(field, hint);
-}
+void showHintAndBreaks(RichTextField &field, const QString &hint) { new HintAndBreaks(field, hint); }
 
 void markCodeOutOfDate(RichTextField &code, bool outOfDate)
 {

@@ -87,8 +87,8 @@ TEST(CharacterNames, NamesThePlayersWords)
 TEST(CharacterNames, EveryNameFollowsThePatternsOfTheTable)
 {
     // Where a hyphen stays before "Zeichen": a phrase, a conjunction, an English word.
-    const std::set<std::string> hyphenated{"Und-Zeichen",      "Kleiner-als-Zeichen", "Größer-als-Zeichen",
-                                           "At-Zeichen",       "Copyright-Zeichen",   "Trademark-Zeichen",
+    const std::set<std::string> hyphenated{"Und-Zeichen",       "Kleiner-als-Zeichen", "Größer-als-Zeichen",
+                                           "At-Zeichen",        "Copyright-Zeichen",   "Trademark-Zeichen",
                                            "Registered-Zeichen"};
     for (const unsigned char byte : paletteBytes()) {
         const std::string name(characterName(byte));
@@ -96,8 +96,8 @@ TEST(CharacterNames, EveryNameFollowsThePatternsOfTheTable)
         SCOPED_TRACE(name);
         EXPECT_TRUE(std::isupper(static_cast<unsigned char>(name.front())) || name.starts_with("Ü") ||
                     name.starts_with("Ä") || name.starts_with("Ö"));
-        for (const char *umlaut : {"A mit Trema", "O mit Trema", "U mit Trema", "a mit Trema", "o mit Trema",
-                                   "u mit Trema"})
+        for (const char *umlaut :
+             {"A mit Trema", "O mit Trema", "U mit Trema", "a mit Trema", "o mit Trema", "u mit Trema"})
             EXPECT_EQ(name.find(umlaut), std::string::npos);
         for (const char *lowerLetterName : {" eth", " thorn"})
             EXPECT_EQ(name.find(lowerLetterName), std::string::npos);

@@ -361,7 +361,7 @@ void TestLegibility::contextMenuNamesTheKeysOfUndoAndRedo()
 {
     QTest::keyClicks(preview(), u"ab"_s);
     const std::pair<QString, QKeySequence> entries[] = {{u"edit-undo"_s, QKeySequence(Qt::CTRL | Qt::Key_Z)},
-                                                         {u"edit-redo"_s, QKeySequence(Qt::CTRL | Qt::Key_Y)}};
+                                                        {u"edit-redo"_s, QKeySequence(Qt::CTRL | Qt::Key_Y)}};
     for (ui::RichTextField *field : {preview(), static_cast<ui::RichTextField *>(code())}) {
         QStringList offered;
         useContextMenu(field, u"(keines)"_s, &offered);
