@@ -4,8 +4,8 @@
 #
 # Usage: setup.sh [PROFILE]...   (default: run)
 #   run        build and start the program (on a virtual X server when there is no display)
-#   linux      the linux preset: the program, its unit, widget, package and end-to-end tests (lintian among them),
-#              and the benchmarks
+#   linux      the linux preset: the program, its unit, widget, package, accessibility and end-to-end tests
+#              (lintian among them), and the benchmarks
 #   asan       the asan preset: the same under clang's sanitizers
 #   fuzz       the fuzz preset: clang's libFuzzer, and Qt GUI for the whole HTML paste
 #   windows    the cross-build for Windows (Qt for Windows from Debian's source), its installer (NSIS) and Wine
@@ -21,6 +21,8 @@ compiler=(g++ cmake ninja-build pkg-config)
 qt=(qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-liberation)
 headless=(xvfb xauth xdotool imagemagick)
 unit_tests=(libgtest-dev librapidcheck-dev xclip time)
+# The accessibility test: a D-Bus session, Debian's AT-SPI bus and registry, and a client reading them from Python.
+accessibility=(dbus-daemon at-spi2-core python3 python3-gi gir1.2-atspi-2.0)
 # The benchmarks, and the start-up probe that talks to the X server itself.
 benchmarks=(libbenchmark-dev libxcb1-dev time)
 debian_package=(dpkg-dev file)
@@ -40,8 +42,8 @@ packages=()
 add_profile() {
     case "$1" in
         run) packages+=("${compiler[@]}" "${qt[@]}" "${headless[@]}") ;;
-        linux) packages+=("${compiler[@]}" "${qt[@]}" "${headless[@]}" "${unit_tests[@]}" "${benchmarks[@]}"
-                          "${debian_package[@]}" "${package_checks[@]}") ;;
+        linux) packages+=("${compiler[@]}" "${qt[@]}" "${headless[@]}" "${unit_tests[@]}" "${accessibility[@]}"
+                          "${benchmarks[@]}" "${debian_package[@]}" "${package_checks[@]}") ;;
         asan) add_profile linux; packages+=("${clang[@]}") ;;
         fuzz) packages+=("${clang[@]}" "${qt[@]}") ;;
         windows) packages+=("${windows[@]}" "${installer[@]}") ;;

@@ -11,6 +11,7 @@
 #include "ui/CharacterSearchLine.h"
 #include "ui/Clipboard.h"
 #include "ui/CodeField.h"
+#include "ui/FocusFrame.h"
 #include "ui/Fonts.h"
 #include "ui/FormatMapping.h"
 #include "ui/Geometry.h"
@@ -36,6 +37,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <string>
+#include <initializer_list>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -223,6 +225,7 @@ void TForm1::setupControls()
     RichEdit1->setDefaultFormat(fieldFont, composition::kBlack);
     RichEdit1->setMaxLength(int(composition::kMaxPreviewChars));
     setPaletteColor(RichEdit1, QPalette::Base, kFieldBackground);
+    ui::showHintAndBreaks(*RichEdit1, u"Hier tippen oder unten Zeichen wählen"_s);
 
     // Turns a banner code from the clipboard back into styled characters, so a banner known only as its code
     // can be changed and coded again.
@@ -250,6 +253,7 @@ void TForm1::setupControls()
     // the field scrolls the line by a pixel to show the caret.
     RichEdit2->setTextMargins(1, 0);
     RichEdit2->setMaxDecodedChars(composition::kMaxPreviewChars);
+    ui::showHintAndBreaks(*RichEdit2, u"Bannercode: „Generiere Bannercode“ oder selbst tippen"_s);
     RichEdit2->setMaxLength(int(composition::kMaxCodeChars));
     setPaletteColor(RichEdit2, QPalette::Base, kFieldBackground);
 
@@ -257,6 +261,10 @@ void TForm1::setupControls()
     RichEdit3->setObjectName(u"RichEdit3"_s);
     RichEdit3->setGeometry(ui::geometry::kRichEdit3);
     setPaletteColor(RichEdit3, QPalette::Base, kFieldBackground);
+
+    // Where the keyboard is, at a glance: the fields draw their frame, the buttons theirs, the palette its mark too.
+    for (QAbstractScrollArea *field : std::initializer_list<QAbstractScrollArea *>{RichEdit1, RichEdit2, RichEdit3})
+        ui::showFocusFrame(*field);
 
     setupColourAndStyleButtons();
 
@@ -280,6 +288,16 @@ void TForm1::setupControls()
     Label2->setFont(ui::msSansSerif(11));
     setPaletteColor(Label2, QPalette::WindowText, kFieldBackground);
     Label2->hide();
+    // Says that the code no longer shows the preview, under the code's start, where the eye reading the code falls:
+    // a grey dark enough to read on the tan is too near black to tell the code's state by itself.
+    Label4 = new QLabel(u"Code veraltet"_s, m_client);
+    Label4->setObjectName(u"Label4"_s);
+    Label4->setGeometry(22, 218, 120, 17);
+    QFont outOfDate = ui::msSansSerif(11);
+    outOfDate.setItalic(true);
+    Label4->setFont(outOfDate);
+    setPaletteColor(Label4, QPalette::WindowText, kFieldBackground);
+    Label4->hide();
     m_copyNoteTimer = new QTimer(this);
     m_copyNoteTimer->setSingleShot(true);
     m_copyNoteTimer->setInterval(2000);
@@ -313,6 +331,8 @@ void TForm1::nameCharacters()
                               : searching ? Edit1->note()
                                           : QString();
     Label3->setText(pointed >= 0 ? paletteCharacterText(pointed) : foundText);
+    // A screen reader reads the line's name, which says what it is, and this, what it shows.
+    Label3->setAccessibleDescription(Label3->text());
     // The keys are all a player without a mouse needs to know about the palette; during the walk or a search a
     // screen reader announces the marked character before them.
     const QString keys =
@@ -436,8 +456,11 @@ void TForm1::RichEdit1Change()
     QString tip =
         u"Nur die ersten %1 Zeichen der Vorschau kommen in den Bannercode."_s.arg(composition::kMaxBannerChars);
     // What the preview's marks mean.
-    tip += u"\nDie Zeichen dahinter stehen in der Vorschau auf dunklerem Grund."_s;
-    tip += u"\n~ vor k, r, g, b, B, U oder I liest Meridian als Farb- oder Stilcode."_s;
+    tip += u"\nDie Zeichen dahinter stehen in der Vorschau auf hellerem Grund."_s;
+    tip += u"\nMeridian liest ~ vor k, r, g, b, B, U oder I als Farb- oder Stilcode."_s;
+    // In words: the fonts the tooltip may fall back on need not have an arrow.
+    tip += u"\nDie Chatzeile von Meridian hat nur eine Zeile; ein Zeilenumbruch, in der Vorschau ein kleiner Pfeil, "
+           u"kommt trotzdem in den Code."_s;
     if (m_truncation == ui::LeftOut::FieldFull)
         tip += u"\nDie Vorschau fasst höchstens %1 Zeichen; der Rest wurde nicht übernommen."_s.arg(
             QLocale(QLocale::German).toString(RichEdit1->maxLength()));
@@ -488,6 +511,7 @@ void TForm1::followCodeSource()
         return;
     m_codeOutOfDate = outOfDate;
     RichEdit2->setOutOfDate(outOfDate);
+    Label4->setVisible(outOfDate);
 }
 
 void TForm1::Button2Click()

@@ -78,6 +78,7 @@ public:
     QLabel *Label3;
     // The search line, shown by Ctrl+F beside "Generiere Bannercode".
     ui::CharacterSearchLine *Edit1 = nullptr;
+    QLabel *Label4;
     QMenuBar *MainMenu1;
     QAction *Hilfe1;
     QAction *BannercodeEinfuegen1;

@@ -109,7 +109,7 @@ void CodeField::showNote()
 {
     QString tip = u"Der Bannercode. Was hier getippt oder eingefügt wird, zeigt die Vorschau sofort."_s;
     if (m_outOfDate)
-        tip += u"\nDie Vorschau hat sich seit diesem Code geändert; \"Generiere Bannercode\" macht ihn neu."_s;
+        tip += u"\nDie Vorschau hat sich seit diesem Code geändert; „Generiere Bannercode“ erzeugt ihn neu."_s;
     if (noted(LeftOut::OutsideCodePage))
         tip += u"\nZeichen, die es in Windows-1252 nicht gibt, und Steuerzeichen wurden weggelassen."_s;
     if (noted(LeftOut::FieldFull)) {

@@ -18,7 +18,8 @@ inline constexpr QRect kLabel2{376, 218, 97, 17};
 inline constexpr QRect kRichEdit1{24, 280, 433, 25};
 inline constexpr QRect kLabel1{462, 284, 70, 17};
 inline constexpr QRect kButton1{160, 320, 161, 25};
-inline constexpr QRect kLabel3{16, 347, 505, 12};
+// From just under the button to just above the palette's frame, so that the descenders of y and g stay whole.
+inline constexpr QRect kLabel3{16, 346, 505, 14};
 inline constexpr QRect kRichEdit3{16, 360, 505, 185};
 inline constexpr QRect kBitBtn2{8, 568, 73, 25};
 inline constexpr QRect kBitBtn1{80, 568, 73, 25};

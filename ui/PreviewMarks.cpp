@@ -4,16 +4,137 @@
 #include "ui/RichTextField.h"
 
 #include <QColor>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QWidget>
 
 namespace ui {
 
 namespace {
 
-// The field's tan, darker, behind the characters the code leaves out.
-const QColor kLeftOutGround(150, 120, 85);
-const QColor kTildeLine(220, 0, 0);
-const QColor kOutOfDateText(112, 112, 112);
+// Each mark keeps every banner colour at least as legible as the field's own tan does (3:1 for green, the weakest),
+// and is itself 3:1 or more on the tan; text the program writes there is 4.5:1 or more. So the characters the code
+// leaves out lie on a lighter ground, not a darker one, which would make green and blue illegible, and a grey of
+// the old code light enough to tell from black at a glance would be barely readable: the label beside the code
+// says that it is out of date.
+using marks::kLeftOutGround;
+using marks::kOutOfDateText;
+using marks::kTildeLine;
+
+// The mark where a line breaks: an arrow down and back to the left, as on the Enter key, in the text's height.
+void drawBreak(QPainter &painter, const QRect &caret)
+{
+    const qreal x = caret.left() + 2;
+    const qreal right = x + 6;
+    const qreal top = caret.top() + caret.height() * 0.35;
+    const qreal bottom = caret.top() + caret.height() * 0.7;
+    QPainterPath path;
+    path.moveTo(right, top);
+    path.lineTo(right, bottom);
+    path.lineTo(x, bottom);
+    painter.setPen(QPen(marks::kBreakMark, 1.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.drawPath(path);
+    QPainterPath head;
+    head.moveTo(x - 1, bottom);
+    head.lineTo(x + 2.5, bottom - 3);
+    head.lineTo(x + 2.5, bottom + 3);
+    head.closeSubpath();
+    painter.fillPath(head, marks::kBreakMark);
+}
+
+// A layer over the field's viewport that lets every event through and paints the hint and the break marks. Being a
+// widget of its own, it is repainted wherever the field is, and what it paints is never in the document.
+class HintAndBreaks final : public QWidget
+{
+public:
+    HintAndBreaks(RichTextField &field, const QString &hint)
+        : QWidget(field.viewport())
+        , m_field(field)
+        , m_hint(hint)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(field.viewport()->rect());
+        field.viewport()->installEventFilter(this);
+        connect(field.document(), &QTextDocument::contentsChanged, this, qOverload<>(&QWidget::update));
+        connect(field.verticalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
+        connect(field.horizontalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
+        show();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_field.viewport() && event->type() == QEvent::Resize)
+            setGeometry(m_field.viewport()->rect());
+        return false;
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QTextDocument &document = *m_field.document();
+        if (document.isEmpty()) {
+            QFont font = m_field.font();
+            font.setItalic(true);
+            painter.setFont(font);
+            painter.setPen(marks::kHintText);
+            const QRect caret = m_field.cursorRect(QTextCursor(&document));
+            painter.drawText(QRect(caret.left() + 1, caret.top(), width() - caret.left(), caret.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_hint);
+            return;
+        }
+        drawWaves(painter);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // Only the lines in sight, so that a paint costs what the field shows, however many lines the text has.
+        const QTextBlock first = m_field.cursorForPosition(QPoint(0, 0)).block();
+        for (QTextBlock block = first; block.isValid() && block.next().isValid(); block = block.next()) {
+            QTextCursor end(block);
+            end.movePosition(QTextCursor::EndOfBlock);
+            const QRect caret = m_field.cursorRect(end);
+            if (caret.top() > height())
+                break;
+            if (caret.intersects(rect()))
+                drawBreak(painter, caret);
+        }
+    }
+
+private:
+    // A zigzag two pixels high under each wavy mark, one pixel wide and never blended, so that it shows in its own
+    // colour.
+    void drawWaves(QPainter &painter) const
+    {
+        for (const QTextEdit::ExtraSelection &mark : m_field.extraSelections()) {
+            if (mark.format.underlineStyle() != QTextCharFormat::WaveUnderline)
+                continue;
+            QColor colour = mark.format.underlineColor();
+            colour.setAlpha(255);
+            QTextCursor from(m_field.document());
+            from.setPosition(mark.cursor.selectionStart());
+            QTextCursor to(m_field.document());
+            to.setPosition(mark.cursor.selectionEnd());
+            const QRect start = m_field.cursorRect(from);
+            const QRect end = m_field.cursorRect(to);
+            if (start.top() != end.top())
+                continue;
+            const int y = start.top() + QFontMetrics(m_field.font()).ascent() + 2;
+            painter.setPen(QPen(colour, 1));
+            for (int x = start.left(); x + 2 <= end.left(); x += 2)
+                painter.drawLine(x, y + (x / 2 % 2), x + 2, y + 1 - (x / 2 % 2));
+        }
+    }
+
+    RichTextField &m_field;
+    QString m_hint;
+};
 
 QTextEdit::ExtraSelection mark(QTextEdit &field, int from, int to, const QTextCharFormat &format)
 {
@@ -43,6 +164,8 @@ void markPreview(RichTextField &preview)
         marks.append(mark(preview, int(tilde), int(tilde) + 2, wavy));
     preview.setExtraSelections(marks);
 }
+
+void showHintAndBreaks(RichTextField &field, const QString &hint) { new HintAndBreaks(field, hint); }
 
 void markCodeOutOfDate(RichTextField &code, bool outOfDate)
 {

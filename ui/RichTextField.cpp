@@ -12,10 +12,13 @@
 #include "ui/FormatMapping.h"
 #include "ui/Keys.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -427,6 +430,14 @@ void RichTextField::addContextAction(QAction *action)
 void RichTextField::contextMenuEvent(QContextMenuEvent *event)
 {
     const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    // Qt's menu names the keys of its other entries, not those of undo and redo; they are the window's own.
+    for (QAction *action : menu->actions()) {
+        const QKeySequence keys = action->objectName() == u"edit-undo"_s   ? QKeySequence(Qt::CTRL | Qt::Key_Z)
+                                  : action->objectName() == u"edit-redo"_s ? QKeySequence(Qt::CTRL | Qt::Key_Y)
+                                                                           : QKeySequence();
+        if (!keys.isEmpty() && !action->text().contains(u'\t'))
+            action->setText(action->text() + u'\t' + keys.toString(QKeySequence::NativeText));
+    }
     if (!m_contextActions.isEmpty()) {
         menu->addSeparator();
         menu->addActions(m_contextActions);

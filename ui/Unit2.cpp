@@ -4,8 +4,9 @@
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
 
+#include <QKeySequence>
 #include <QLocale>
-#include <QStringList>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -19,6 +20,8 @@ constexpr QSize kOuterSize{688, 564};
 // stall: Qt's work on a paste grows with the text and, much faster, with the length of a line.
 constexpr int kMaxHelpChars = 20000;
 constexpr int kMaxHelpLineChars = 2000;
+
+const QString kCanDoHeading = u"Was Skrivolant noch kann"_s;
 
 } // namespace
 
@@ -66,6 +69,39 @@ TForm2::TForm2(QWidget *parent)
     layout->addWidget(RichEdit1);
 
     setFocusProxy(RichEdit1);
+
+    // Escape closes the window, as it closes any of the platform's secondary windows; the text keeps its notes.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+}
+
+const QStringList &TForm2::canDoLines()
+{
+    // One short line for each thing the program does that the notes above leave out; a new feature adds its own.
+    // The keys are named as the buttons' tooltips name them.
+    static const QStringList kCanDo{
+        u"Nur die ersten 60 Zeichen kommen in den Bannercode; die Zeichen dahinter stehen in der Vorschau auf "
+        u"hellerem Grund."_s,
+        u"Ein Zeilenumbruch zeigt sich in der Vorschau als kleiner Pfeil am Zeilenende; die Chatzeile von Meridian hat "
+        u"nur eine Zeile."_s,
+        u"Eine Tilde vor k, r, g, b, B, U oder I liest Meridian als Farb- oder Stilcode; die Vorschau unterstreicht "
+        u"sie dann rot gewellt."_s,
+        u"Die Zeile über der Zeichentabelle nennt das Zeichen unter dem Mauszeiger und wie du es in Meridian tippst "
+        u"(Alt halten, Ziffern auf dem Nummernblock)."_s,
+        u"Ins Bannercode-Feld kannst du einen Code auch tippen oder einfügen, die Vorschau zeigt ihn sofort; ändert "
+        u"sich die Vorschau danach, steht „Code veraltet“ darunter."_s,
+        u"„Farbfolge“ im Kontextmenü der Vorschau färbt die Markierung (oder alles) in wechselnden Farben, Strg+5 in "
+        u"Rot, Grün, Blau."_s,
+        u"Strg+Z macht die letzte Änderung der Vorschau rückgängig, Strg+Y oder Strg+Umschalt+Z stellt sie wieder "
+        u"her; Bannercode-Feld und Hilfetext haben ihr eigenes Rückgängig."_s,
+        u"Tab wechselt zwischen Feldern und Buttons; Eingabe oder Leertaste drückt den Button, der den Fokus hat."_s,
+        u"In der Zeichentabelle wählen Pfeiltasten, Pos1 und Ende ein Zeichen, Eingabe oder Leertaste fügt es ein."_s,
+        u"Strg+1, Strg+2, Strg+3 und Strg+4 färben schwarz, rot, grün und blau; Strg+B macht fett, Strg+I kursiv "
+        u"und Strg+U unterstrichen."_s,
+        u"Strg+Eingabe generiert den Bannercode, Strg+Umschalt+C kopiert ihn, Strg+Umschalt+V fügt einen Bannercode "
+        u"aus der Zwischenablage in die Vorschau ein."_s,
+        u"Esc schließt dieses Fenster."_s,
+    };
+    return kCanDo;
 }
 
 QString TForm2::helpText()
@@ -84,37 +120,37 @@ QString TForm2::helpText()
         u""_s,
         u"Autor:\t\tdas Skrivolant-Team"_s,
         u"Release:\t\t15. Dezember 2026"_s,
-        u"Kurzbeschreibung:\tDAS ultimative Tool zum verändern/kreieren von Meridianbannern"_s,
+        u"Kurzbeschreibung:\tDAS ultimative Tool zum Verändern/Kreieren von Meridianbannern"_s,
         u""_s,
         u""_s,
         u""_s,
         u"Wie erstelle ich ein neues Banner?"_s,
         u""_s,
-        u"- clicke auf ein ASCII-Zeichen deiner Wahl um es im Vorschaubereich erscheinen zu lassen"_s,
+        u"- klicke auf ein ASCII-Zeichen deiner Wahl, um es im Vorschaubereich erscheinen zu lassen"_s,
         u"- wähle nun die Farbe bzw/und die Schriftausrichtung"_s,
-        u"- in der Vorschau wird der Text so angezeigt wie er in Meridian zu lesen sein wird"_s,
-        u"- hast du dein Kunstwerk vollendet, dann clicke auf den Button \"Erstelle Bannercode\""_s,
-        u"- wurde der Bannercode angezeigt, kannst du auf den Button mit der Aufschrift \"C\" clicken, um"_s,
+        u"- in der Vorschau wird der Text so angezeigt, wie er in Meridian zu lesen sein wird"_s,
+        u"- hast du dein Kunstwerk vollendet, dann klicke auf den Button \"Generiere Bannercode\""_s,
+        u"- wurde der Bannercode angezeigt, kannst du auf den Button mit der Aufschrift \"C\" klicken, um"_s,
         u"  den Code in die Zwischenablage zu kopieren"_s,
-        u"- wechsel nun zu Meridian in die F-Tasten-Belegung"_s,
+        u"- wechsle nun zu Meridian in die F-Tasten-Belegung"_s,
         u"- du kannst den generierten Code mit Shift-Einf hier wieder einfügen"_s,
         u"- nicht vergessen ein s (sprechen), m (Mitteilung an alle) oder gildenn (Gildennachricht)"_s,
         u"  vor den Code zu setzen"_s,
         u""_s,
         u"Wie verändere ich ein bestehendes Banner?"_s,
         u""_s,
-        u"Du hast ein cooles Banner gesehen und willst es dir \"ausborgen\" um es deinen Wünschen anzupassen?"_s,
-        u"Kein Problem, hier steht wie es geht:"_s,
+        u"Du hast ein cooles Banner gesehen und willst es dir \"ausborgen\", um es deinen Wünschen anzupassen?"_s,
+        u"Kein Problem, hier steht, wie es geht:"_s,
         u""_s,
-        u"- kopiere das Banner in Meridian indem du es mit der Maus markierst und Strg-Einfg drückst"_s,
-        u"- füge das Banner in der Zwischenablage in den Skrivolant ein:"_s,
-        u"    Clicke auf den Vorschau-Textbereich"_s,
+        u"- kopiere das Banner in Meridian, indem du es mit der Maus markierst und Strg-Einfg drückst"_s,
+        u"- füge das Banner in der Zwischenablage in Skrivolant ein:"_s,
+        u"    Klicke auf den Vorschau-Textbereich"_s,
         u"    Drücke Shift-Einfg"_s,
         u"    Verändere das Banner nach deinen Wünschen"_s,
-        u"    Clicke auf \"Erstelle Bannercode\""_s,
+        u"    Klicke auf \"Generiere Bannercode\""_s,
         u"    Fertig!"_s,
         u""_s,
-        u"So einfach ist es ein cooles Banner zu zaubern. "_s,
+        u"So einfach ist es, ein cooles Banner zu zaubern. "_s,
         u""_s,
         u""_s,
         u"Viel Spaß beim Bannerbauen!"_s,
@@ -124,13 +160,12 @@ QString TForm2::helpText()
         u""_s,
         u"Lob, Fragen oder Ideen? Sprecht uns einfach im Spiel an!"_s,
     };
+    QStringList text = kLines;
     // What the program can do beyond the notes above, after them and an empty line, so their layout stays.
-    static const QStringList kTips{
-        u""_s,
-        u"Tipp: \"Farbfolge\" im Kontextmenü der Vorschau färbt die Markierung (oder alles) in wechselnden Farben,"_s
-        u" Strg+5 in Rot, Grün, Blau."_s,
-    };
-    return (kLines + kTips).join(u'\n');
+    text << QString() << kCanDoHeading << QString();
+    for (const QString &line : canDoLines())
+        text << u"- "_s + line;
+    return text.join(u'\n');
 }
 
 void TForm2::showEvent(QShowEvent *event)

@@ -2,6 +2,7 @@
 
 // The help window TForm2 and its help text.
 
+#include <QStringList>
 #include <QWidget>
 
 namespace ui {
@@ -21,8 +22,10 @@ public:
 
     ui::RichTextField *RichEdit1 = nullptr;
 
-    // The help text as it is shown, one paragraph per line.
+    // The help text as it is shown, one paragraph per line: the usage notes, then the section
+    // "Was Skrivolant noch kann" with one line, after a "- ", for each of canDoLines().
     static QString helpText();
+    static const QStringList &canDoLines();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -3,6 +3,7 @@
 #include "composition/Palette.h"
 
 #include <gtest/gtest.h>
+#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -44,25 +45,76 @@ TEST(CharacterNames, NamesThePlayersWords)
         unsigned char byte;
         const char *name;
     } cases[] = {
-        {0x80, "Euro-Zeichen"},
+        {0x80, "Eurozeichen"},
         {0xA9, "Copyright-Zeichen"},
         {0x96, "Gedankenstrich"},
         {0x97, "Geviertstrich"},
         {'-', "Bindestrich (Minus)"},
         {'^', "Zirkumflex"},
         {0xB4, "Akut"},
-        {0xAD, "Weiches Trennzeichen (meist unsichtbar)"},
+        {0xAD, "Bedingter Trennstrich (meist unsichtbar)"},
         {0x7F, "Löschzeichen (unsichtbar)"},
-        {0xC4, "Großes A mit Trema"},
+        {0xC4, "Großes Ä"},
         {0xE4, "Kleines ä"},
-        {0xAB, "Linkes Guillemet"},
+        {0xAB, "Guillemet links"},
         {' ', "Leerzeichen"},
         {'A', "Großes A"},
         {'z', "Kleines z"},
         {'7', "Ziffer Sieben"},
+        {0xD6, "Großes Ö"},
+        {0xDC, "Großes Ü"},
+        {0xF6, "Kleines ö"},
+        {0xFC, "Kleines ü"},
+        {0xF0, "Kleines Eth"},
+        {0xFE, "Kleines Thorn"},
+        {0xD0, "Großes Eth"},
+        {0xBB, "Guillemet rechts"},
+        {0x8B, "Einfaches Guillemet links"},
+        {0x9B, "Einfaches Guillemet rechts"},
+        {0xA3, "Pfundzeichen"},
+        {0xA5, "Yenzeichen"},
+        {'%', "Prozentzeichen"},
+        {0xAC, "Negationszeichen"},
+        {0xF7, "Divisionszeichen"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(characterName(c.byte), c.name) << "byte " << int(c.byte);
+}
+
+// One pattern across the whole table, so that no name reads as if from another list: a capital at the start, the
+// German umlauts by their own letter, a letter's name with a capital, "-zeichen" joined to its word, and the side of
+// a pair last.
+TEST(CharacterNames, EveryNameFollowsThePatternsOfTheTable)
+{
+    // Where a hyphen stays before "Zeichen": a phrase, a conjunction, an English word.
+    const std::set<std::string> hyphenated{"Und-Zeichen",       "Kleiner-als-Zeichen", "Größer-als-Zeichen",
+                                           "At-Zeichen",        "Copyright-Zeichen",   "Trademark-Zeichen",
+                                           "Registered-Zeichen"};
+    for (const unsigned char byte : paletteBytes()) {
+        const std::string name(characterName(byte));
+        const std::string bare = name.substr(0, name.find(" ("));
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(std::isupper(static_cast<unsigned char>(name.front())) || name.starts_with("Ü") ||
+                    name.starts_with("Ä") || name.starts_with("Ö"));
+        for (const char *umlaut :
+             {"A mit Trema", "O mit Trema", "U mit Trema", "a mit Trema", "o mit Trema", "u mit Trema"})
+            EXPECT_EQ(name.find(umlaut), std::string::npos);
+        for (const char *lowerLetterName : {" eth", " thorn"})
+            EXPECT_EQ(name.find(lowerLetterName), std::string::npos);
+        if (bare.ends_with("-Zeichen")) {
+            EXPECT_TRUE(hyphenated.contains(bare));
+        }
+        for (const std::string side : {"Linke", "Rechte"}) {
+            EXPECT_FALSE(name.starts_with(side));
+            EXPECT_EQ(name.find(" " + side), std::string::npos);
+        }
+        for (const std::string side : {" links", " rechts"}) {
+            const std::size_t at = bare.find(side);
+            if (at != std::string::npos) {
+                EXPECT_EQ(at + side.size(), bare.size()) << "the side comes last";
+            }
+        }
+    }
 }
 
 TEST(CharacterNames, KeystrokeIsAltZeroAndTheThreeDigitCodeOrTheSpaceBar)
@@ -91,14 +143,14 @@ TEST(CharacterNames, DescriptionIsCharacterNameAndKeystroke)
         unsigned char byte;
         const char *line;
     } cases[] = {
-        {0xAB, "«   Linkes Guillemet   Alt+0171"},
+        {0xAB, "«   Guillemet links   Alt+0171"},
         {0x96, "–   Gedankenstrich   Alt+0150"},
-        {0x80, "€   Euro-Zeichen   Alt+0128"},
+        {0x80, "€   Eurozeichen   Alt+0128"},
         {'~', "~   Tilde   Alt+0126"},
         {0xFF, "ÿ   Kleines y mit Trema   Alt+0255"},
         // What draws as nothing is named first.
         {' ', "Leerzeichen   Leertaste"},
-        {0xAD, "Weiches Trennzeichen (meist unsichtbar)   Alt+0173"},
+        {0xAD, "Bedingter Trennstrich (meist unsichtbar)   Alt+0173"},
         {0x7F, "Löschzeichen (unsichtbar)   Alt+0127"},
         // Not in the palette.
         {0xA0, ""},

@@ -549,18 +549,24 @@ copy_code "ctrl+shift+v on the focused C puts a banner code into the preview" "~
 
 # --- 10: a colour run past the 60th, the edge and an out-of-date code -------------------------------------
 
-# The darkest channel of the code in the output field, 0 to 255: black text reaches 0, a grey one stays far above.
+# The darkest channel of the code in the output field, 0 to 255: black text reaches 0, the grey of an out-of-date
+# code, RGB(56,56,56), stays at 56 and above.
 code_darkest() {
     import -window root "$work/code.png"
     convert "$work/code.png" -crop "200x14+$((origin_x + 24))+$((origin_y + 190))" +repage -format "%[fx:int(255*minima)]" info:
 }
 code_black() { [ "$(code_darkest)" -lt 40 ]; }
-code_grey() { [ "$(code_darkest)" -gt 80 ]; }
-# Pixels of the darker ground behind the characters the code leaves out, RGB(150,120,85), in the preview.
+# Pixels of "Code veraltet" under the code's start, tan on the black ground.
+out_of_date_label() {
+    import -window root "$work/label.png"
+    convert "$work/label.png" -crop "120x17+$((origin_x + 22))+$((origin_y + 218))" +repage txt:- | grep -vci '#000000' || true
+}
+code_grey() { [ "$(code_darkest)" -ge 50 ] && [ "$(out_of_date_label)" -gt 30 ]; }
+# Pixels of the lighter ground behind the characters the code leaves out, RGB(236,220,194), in the preview.
 edge_pixels() {
     import -window root "$work/edge.png"
     convert "$work/edge.png" -crop "${preview_text[2]}x${preview_text[3]}+$((origin_x + preview_text[0]))+$((origin_y + preview_text[1]))" \
-        +repage txt:- | grep -ci '#967855' || true
+        +repage txt:- | grep -ci '#ECDCC2' || true
 }
 shows_edge() { [ "$(edge_pixels)" -gt 50 ]; }
 no_edge() { [ "$(edge_pixels)" -eq 0 ]; }
@@ -568,7 +574,7 @@ no_edge() { [ "$(edge_pixels)" -eq 0 ]; }
 clear_preview
 # Narrow letters, so that all 65 stay on the one line the preview shows.
 xdotool type --delay 20 "$(printf 'i%.0s' {1..65})"
-wait_for shows_edge || not_ok "the characters past the 60th lie on a darker ground" "no pixel of RGB(150,120,85)"
+wait_for shows_edge || not_ok "the characters past the 60th lie on a lighter ground" "no pixel of RGB(236,220,194)"
 key ctrl+a ctrl+5
 rainbow=$(printf '~ri~gi~bi%.0s' {1..20})
 generate_and_copy
@@ -579,9 +585,9 @@ click "${preview_xy[@]}"
 key Home
 xdotool type --delay 20 "x"
 if wait_for code_grey; then
-    ok "a change in the first 60 turns the code grey"
+    ok "a change in the first 60 turns the code grey, with its label"
 else
-    not_ok "a change in the first 60 turns the code grey" "darkest $(code_darkest)"
+    not_ok "a change in the first 60 turns the code grey, with its label" "darkest $(code_darkest)"
 fi
 own_text clipboard "marker-before-copy"
 click "${copy_xy[@]}"
@@ -595,9 +601,9 @@ fi
 click "${preview_xy[@]}"
 key End BackSpace BackSpace BackSpace BackSpace BackSpace
 if wait_for no_edge; then
-    ok "deleting back to 60 characters takes the darker ground away"
+    ok "deleting back to 60 characters takes the lighter ground away"
 else
-    not_ok "deleting back to 60 characters takes the darker ground away" "$(edge_pixels) pixels of RGB(150,120,85)"
+    not_ok "deleting back to 60 characters takes the lighter ground away" "$(edge_pixels) pixels of RGB(236,220,194)"
 fi
 
 # --- 11: a code typed into the code field ------------------------------------------------------------------
@@ -617,9 +623,9 @@ click "${preview_xy[@]}"
 key End
 xdotool type --delay 20 "x"
 if wait_for code_grey; then
-    ok "a change in the preview turns the typed code grey"
+    ok "a change in the preview turns the typed code grey, with its label"
 else
-    not_ok "a change in the preview turns the typed code grey" "darkest $(code_darkest)"
+    not_ok "a change in the preview turns the typed code grey, with its label" "darkest $(code_darkest)"
 fi
 key BackSpace
 if wait_for code_black; then

@@ -42,7 +42,7 @@ private:
 void TestCharacterName::statusLineLiesOnTheBlackGround()
 {
     QLabel *label = m_form->Label3;
-    QCOMPARE(label->geometry(), QRect(16, 347, 505, 12));
+    QCOMPARE(label->geometry(), QRect(16, 346, 505, 14));
     QCOMPARE(label->font(), ui::msSansSerif(11));
     QCOMPARE(label->palette().color(QPalette::WindowText), QColor(196, 160, 116));
     QVERIFY(!label->autoFillBackground());
@@ -62,11 +62,11 @@ void TestCharacterName::namesTheCharacterUnderThePointer_data()
 {
     QTest::addColumn<int>("byte");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("«") << 0xAB << u"«   Linkes Guillemet   Alt+0171"_s;
+    QTest::newRow("«") << 0xAB << u"«   Guillemet links   Alt+0171"_s;
     QTest::newRow("–") << 0x96 << u"–   Gedankenstrich   Alt+0150"_s;
     QTest::newRow("—") << 0x97 << u"—   Geviertstrich   Alt+0151"_s;
     QTest::newRow("-") << int('-') << u"-   Bindestrich (Minus)   Alt+0045"_s;
-    QTest::newRow("soft hyphen") << 0xAD << u"Weiches Trennzeichen (meist unsichtbar)   Alt+0173"_s;
+    QTest::newRow("soft hyphen") << 0xAD << u"Bedingter Trennstrich (meist unsichtbar)   Alt+0173"_s;
     QTest::newRow("DEL") << 0x7F << u"Löschzeichen (unsichtbar)   Alt+0127"_s;
     QTest::newRow("space") << int(' ') << u"Leerzeichen   Leertaste"_s;
     QTest::newRow("ä") << 0xE4 << u"ä   Kleines ä   Alt+0228"_s;

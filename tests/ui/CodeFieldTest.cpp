@@ -378,7 +378,7 @@ void TestCodeField::outOfDateOnlyOnceThePreviewChanges()
     QFETCH(bool, outOfDate);
     QFETCH(bool, leftOutNote);
     start();
-    const QString outOfDateNote = u"\"Generiere Bannercode\" macht ihn neu"_s;
+    const QString outOfDateNote = u"„Generiere Bannercode“ erzeugt ihn neu"_s;
     for (const QString &step : steps.split(u", "_s)) {
         if (step.startsWith(u"code "_s)) {
             focusField();
@@ -409,7 +409,7 @@ void TestCodeField::outOfDateOnlyOnceThePreviewChanges()
     const QList<QTextEdit::ExtraSelection> marks = field()->extraSelections();
     QCOMPARE(!marks.isEmpty(), outOfDate);
     if (outOfDate)
-        QCOMPARE(marks.front().format.foreground().color(), QColor(112, 112, 112));
+        QCOMPARE(marks.front().format.foreground().color(), QColor(56, 56, 56));
     // One tooltip holds both notes: neither the out-of-date mark nor the note on left-out input drops the other.
     const QString tip = field()->toolTip();
     QVERIFY2(tip.contains(outOfDateNote) == outOfDate, qPrintable(tip));

@@ -63,8 +63,10 @@ void TestCounter::counterTooltip()
 {
     ui::RichTextField *preview = m_form->RichEdit1;
     const QString limit = u"Nur die ersten 60 Zeichen der Vorschau kommen in den Bannercode.\n"
-                          u"Die Zeichen dahinter stehen in der Vorschau auf dunklerem Grund.\n"
-                          u"~ vor k, r, g, b, B, U oder I liest Meridian als Farb- oder Stilcode."_s;
+                          u"Die Zeichen dahinter stehen in der Vorschau auf hellerem Grund.\n"
+                          u"Meridian liest ~ vor k, r, g, b, B, U oder I als Farb- oder Stilcode.\n"
+                          u"Die Chatzeile von Meridian hat nur eine Zeile; ein Zeilenumbruch, in der Vorschau ein "
+                          u"kleiner Pfeil, kommt trotzdem in den Code."_s;
     const QString truncated = u"Die Vorschau fasst höchstens 10.000 Zeichen; der Rest wurde nicht übernommen."_s;
     QCOMPARE(m_form->Label1->toolTip(), limit);
     // More than the code takes is not truncated: nothing was left out.

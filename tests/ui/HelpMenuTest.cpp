@@ -6,6 +6,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QShortcut>
 #include <QTest>
 #include <QTextEdit>
 
@@ -20,6 +23,8 @@ private slots:
     void initTestCase() { ui::registerFontSubstitutes(); }
     void hilfeShowsOneWindowThatKeepsEdits();
     void closingMainWindowEndsProgramWhileHelpIsOpen();
+    void helpNamesOnlyButtonsThatExist();
+    void helpNamesEveryShortcut();
 };
 
 namespace {
@@ -30,6 +35,19 @@ int visibleHelpWindows()
     for (QWidget *w : QApplication::topLevelWidgets())
         count += qobject_cast<TForm2 *>(w) && w->isVisible();
     return count;
+}
+
+// A shortcut as the window's texts name it: Strg+Umschalt+C, Strg+Eingabe.
+QString germanKeys(const QKeySequence &sequence)
+{
+    const QKeyCombination keys = sequence[0];
+    QString text;
+    if (keys.keyboardModifiers() & Qt::ControlModifier)
+        text += u"Strg+"_s;
+    if (keys.keyboardModifiers() & Qt::ShiftModifier)
+        text += u"Umschalt+"_s;
+    const bool enter = keys.key() == Qt::Key_Return || keys.key() == Qt::Key_Enter;
+    return text + (enter ? u"Eingabe"_s : QKeySequence(keys.key()).toString(QKeySequence::PortableText));
 }
 
 } // namespace
@@ -72,6 +90,41 @@ void HelpMenuTest::closingMainWindowEndsProgramWhileHelpIsOpen()
     QVERIFY(QTest::qWaitForWindowExposed(form1.helpWindow()));
 
     QCOMPARE(testsupport::exitCodeAfterClosing(&form1), 0);
+}
+
+// Wherever the help sends the player to a button, that button is on the window by its caption.
+void HelpMenuTest::helpNamesOnlyButtonsThatExist()
+{
+    TForm1 form1;
+    QStringList captions;
+    for (const QPushButton *button : form1.findChildren<QPushButton *>())
+        captions << button->text();
+    const QString help = TForm2::helpText();
+    static const QRegularExpression named(uR"re((?:Button|Klicke auf)(?: mit der Aufschrift)? "([^"]+)")re"_s);
+    int found = 0;
+    for (const QRegularExpressionMatch &match : named.globalMatch(help)) {
+        ++found;
+        QVERIFY2(captions.contains(match.captured(1)), qPrintable(match.captured(0)));
+    }
+    QCOMPARE(found, 3);
+    QVERIFY(!help.contains(u"Erstelle Bannercode"_s));
+}
+
+// Every key the main window answers to is in the section on what the program can do, so that a player who reads
+// it knows them all; a new shortcut brings its line.
+void HelpMenuTest::helpNamesEveryShortcut()
+{
+    TForm1 form1;
+    const QString canDo = TForm2::canDoLines().join(u'\n');
+    QStringList keys;
+    for (const QShortcut *shortcut : form1.findChildren<QShortcut *>())
+        keys << germanKeys(shortcut->key());
+    for (const QAction *action : form1.findChildren<QAction *>())
+        if (!action->shortcut().isEmpty())
+            keys << germanKeys(action->shortcut());
+    QVERIFY(keys.size() >= 12);
+    for (const QString &key : keys)
+        QVERIFY2(canDo.contains(key), qPrintable(key));
 }
 
 QTEST_MAIN(HelpMenuTest)

@@ -266,9 +266,11 @@ void TestKeyboard::markShowsOnlyWithFocus()
     const QRect box = charBox(palette()->markedCharacter()).translated(palette()->viewport()->pos());
     QCOMPARE(focused.size(), unfocused.size());
     int changed = 0;
+    // The field's focus frame lies on its edge; among the characters, only the marked one changes.
+    const QRect inside = focused.rect().adjusted(2, 2, -2, -2);
     for (int y = 0; y < focused.height(); ++y)
         for (int x = 0; x < focused.width(); ++x)
-            if (focused.pixel(x, y) != unfocused.pixel(x, y)) {
+            if (inside.contains(x, y) && focused.pixel(x, y) != unfocused.pixel(x, y)) {
                 QVERIFY2(box.adjusted(-2, -2, 2, 2).contains(x, y), qPrintable(u"changed at %1,%2"_s.arg(x).arg(y)));
                 ++changed;
             }

@@ -26,9 +26,9 @@ namespace {
 using Range = std::pair<int, int>; // [first, second)
 
 const QColor kFieldGround(196, 160, 116);
-const QColor kLeftOutGround(150, 120, 85);
+const QColor kLeftOutGround(236, 220, 194);
 // What the code field's tooltip says of a code the preview has changed since.
-const QString kOutOfDateNote = u"\"Generiere Bannercode\" macht ihn neu"_s;
+const QString kOutOfDateNote = u"„Generiere Bannercode“ erzeugt ihn neu"_s;
 
 std::optional<Range> edgeMark(const QTextEdit *field)
 {
@@ -45,7 +45,8 @@ QList<Range> wavyMarks(const QTextEdit *field)
         if (mark.format.underlineStyle() != QTextCharFormat::WaveUnderline)
             continue;
         marks << Range{mark.cursor.selectionStart(), mark.cursor.selectionEnd()};
-        if (mark.format.underlineColor().red() < 200 || mark.format.underlineColor().green() > 40)
+        if (mark.format.underlineColor().red() < 100 || mark.format.underlineColor().green() > 40 ||
+            mark.format.underlineColor().blue() > 40)
             marks << Range{-1, -1}; // not red
     }
     return marks;
@@ -61,7 +62,7 @@ QString markInFormats(const QTextEdit *field)
                 return u"a ground at %1"_s.arg(it.fragment().position());
             if (format.underlineStyle() == QTextCharFormat::WaveUnderline)
                 return u"a wavy line at %1"_s.arg(it.fragment().position());
-            if (format.foreground().color() == QColor(112, 112, 112))
+            if (format.foreground().color() == QColor(56, 56, 56))
                 return u"grey at %1"_s.arg(it.fragment().position());
         }
     }
@@ -228,10 +229,12 @@ void TestPreviewMarks::codeOutOfDate()
 
     const QList<QTextEdit::ExtraSelection> marks = m_form->RichEdit2->extraSelections();
     QCOMPARE(!marks.isEmpty(), outOfDate);
+    // The label under the code says it in words, since the grey is near black.
+    QCOMPARE(m_form->Label4->isVisible(), outOfDate);
     if (outOfDate) {
         QCOMPARE(marks.front().cursor.selectionStart(), 0);
         QCOMPARE(marks.front().cursor.selectionEnd(), m_form->RichEdit2->length());
-        QCOMPARE(marks.front().format.foreground().color(), QColor(112, 112, 112));
+        QCOMPARE(marks.front().format.foreground().color(), QColor(56, 56, 56));
         QVERIFY(m_form->RichEdit2->toolTip().contains(kOutOfDateNote));
     } else {
         QVERIFY(!m_form->RichEdit2->toolTip().contains(kOutOfDateNote));
@@ -324,8 +327,8 @@ void TestPreviewMarks::tildeMarkIsDrawnAndNeverCopied()
 void TestPreviewMarks::counterTooltipExplainsTheMarks()
 {
     const QString tip = m_form->Label1->toolTip();
-    QVERIFY2(tip.contains(u"dunklerem Grund"_s), qPrintable(tip));
-    QVERIFY2(tip.contains(u"~ vor k, r, g, b, B, U oder I liest Meridian als Farb- oder Stilcode."_s), qPrintable(tip));
+    QVERIFY2(tip.contains(u"hellerem Grund"_s), qPrintable(tip));
+    QVERIFY2(tip.contains(u"Meridian liest ~ vor k, r, g, b, B, U oder I als Farb- oder Stilcode."_s), qPrintable(tip));
     type(QString(70, u'x'));
     QCOMPARE(m_form->Label1->toolTip(), tip);
 }

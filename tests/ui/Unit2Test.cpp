@@ -1,5 +1,6 @@
 #include "ui/Unit2.h"
 
+#include "composition/PlainText.h"
 #include "tests/ui/TestSupport.h"
 #include "ui/Artwork.h"
 #include "ui/Fonts.h"
@@ -31,7 +32,7 @@ private slots:
     void givenLines_data();
     void givenLines();
     void unlistedLinesAreEmpty();
-    void tipsFollowTheNotes();
+    void canDoSectionFollowsTheNotes();
     void ownWordingKeepsItsShape();
     void creditValuesAlignWithDescription();
 
@@ -39,6 +40,7 @@ private slots:
     void fieldFollowsWindowAndScrollsWhenTextIsLonger();
     void lastLineCanBeScrolledIntoView();
     void closingHidesAndKeepsEdits();
+    void escapeClosesAndKeepsEdits();
     void closingMainWindowEndsProgramWhileHelpIsOpen();
 
     void inputIsBoundedAndSaysSo_data();
@@ -52,10 +54,12 @@ private:
 
 namespace {
 
-// The notes of the original text, then an empty line and the tips on what the program does beyond them.
+// The notes of the original text, then an empty line, the heading of what the program does beyond them, an empty
+// line and one line for each thing it does.
 constexpr int kFixedLineCount = 51;
-constexpr int kTipLine = 53;
-constexpr int kLineCount = kTipLine;
+constexpr int kCanDoHeadingLine = 53;
+constexpr int kFirstCanDoLine = 55;
+const int kLineCount = kFirstCanDoLine - 1 + int(TForm2::canDoLines().size());
 // Lines whose wording is ours (credits, greeting); every other line is either given below or empty.
 constexpr int kOwnLines[] = {11, 12, 46, 47, 48, 49, 50, 51};
 
@@ -69,29 +73,29 @@ const QList<GivenLine> &givenLineTable()
 {
     static const QList<GivenLine> kTable{
         {9, u"Skrivolant"_s},
-        {13, u"Kurzbeschreibung:\tDAS ultimative Tool zum verändern/kreieren von Meridianbannern"_s},
+        {13, u"Kurzbeschreibung:\tDAS ultimative Tool zum Verändern/Kreieren von Meridianbannern"_s},
         {17, u"Wie erstelle ich ein neues Banner?"_s},
-        {19, u"- clicke auf ein ASCII-Zeichen deiner Wahl um es im Vorschaubereich erscheinen zu lassen"_s},
+        {19, u"- klicke auf ein ASCII-Zeichen deiner Wahl, um es im Vorschaubereich erscheinen zu lassen"_s},
         {20, u"- wähle nun die Farbe bzw/und die Schriftausrichtung"_s},
-        {21, u"- in der Vorschau wird der Text so angezeigt wie er in Meridian zu lesen sein wird"_s},
-        {22, u"- hast du dein Kunstwerk vollendet, dann clicke auf den Button \"Erstelle Bannercode\""_s},
-        {23, u"- wurde der Bannercode angezeigt, kannst du auf den Button mit der Aufschrift \"C\" clicken, um"_s},
+        {21, u"- in der Vorschau wird der Text so angezeigt, wie er in Meridian zu lesen sein wird"_s},
+        {22, u"- hast du dein Kunstwerk vollendet, dann klicke auf den Button \"Generiere Bannercode\""_s},
+        {23, u"- wurde der Bannercode angezeigt, kannst du auf den Button mit der Aufschrift \"C\" klicken, um"_s},
         {24, u"  den Code in die Zwischenablage zu kopieren"_s},
-        {25, u"- wechsel nun zu Meridian in die F-Tasten-Belegung"_s},
+        {25, u"- wechsle nun zu Meridian in die F-Tasten-Belegung"_s},
         {26, u"- du kannst den generierten Code mit Shift-Einf hier wieder einfügen"_s},
         {27, u"- nicht vergessen ein s (sprechen), m (Mitteilung an alle) oder gildenn (Gildennachricht)"_s},
         {28, u"  vor den Code zu setzen"_s},
         {30, u"Wie verändere ich ein bestehendes Banner?"_s},
-        {32, u"Du hast ein cooles Banner gesehen und willst es dir \"ausborgen\" um es deinen Wünschen anzupassen?"_s},
-        {33, u"Kein Problem, hier steht wie es geht:"_s},
-        {35, u"- kopiere das Banner in Meridian indem du es mit der Maus markierst und Strg-Einfg drückst"_s},
-        {36, u"- füge das Banner in der Zwischenablage in den Skrivolant ein:"_s},
-        {37, u"    Clicke auf den Vorschau-Textbereich"_s},
+        {32, u"Du hast ein cooles Banner gesehen und willst es dir \"ausborgen\", um es deinen Wünschen anzupassen?"_s},
+        {33, u"Kein Problem, hier steht, wie es geht:"_s},
+        {35, u"- kopiere das Banner in Meridian, indem du es mit der Maus markierst und Strg-Einfg drückst"_s},
+        {36, u"- füge das Banner in der Zwischenablage in Skrivolant ein:"_s},
+        {37, u"    Klicke auf den Vorschau-Textbereich"_s},
         {38, u"    Drücke Shift-Einfg"_s},
         {39, u"    Verändere das Banner nach deinen Wünschen"_s},
-        {40, u"    Clicke auf \"Erstelle Bannercode\""_s},
+        {40, u"    Klicke auf \"Generiere Bannercode\""_s},
         {41, u"    Fertig!"_s},
-        {43, u"So einfach ist es ein cooles Banner zu zaubern. "_s},
+        {43, u"So einfach ist es, ein cooles Banner zu zaubern. "_s},
     };
     return kTable;
 }
@@ -131,17 +135,45 @@ void Unit2Test::unlistedLinesAreEmpty()
         const bool given = std::any_of(givenLineTable().begin(), givenLineTable().end(),
                                        [number](const GivenLine &g) { return g.number == number; });
         const bool own = std::find(std::begin(kOwnLines), std::end(kOwnLines), number) != std::end(kOwnLines);
-        if (!given && !own && number != kTipLine)
+        if (!given && !own && number <= kFixedLineCount)
             QVERIFY2(line(number).isEmpty(), qPrintable(u"line %1: \"%2\""_s.arg(number).arg(line(number))));
     }
 }
 
-void Unit2Test::tipsFollowTheNotes()
+void Unit2Test::canDoSectionFollowsTheNotes()
 {
     QVERIFY(line(kFixedLineCount + 1).isEmpty());
-    const QString tip = line(kTipLine);
-    for (const QString &named : {u"\"Farbfolge\""_s, u"Strg+5"_s, u"Rot, Grün, Blau"_s})
-        QVERIFY2(tip.contains(named), qPrintable(tip));
+    QCOMPARE(line(kCanDoHeadingLine), u"Was Skrivolant noch kann"_s);
+    QVERIFY(line(kCanDoHeadingLine + 1).isEmpty());
+    const QStringList &canDo = TForm2::canDoLines();
+    for (int i = 0; i < canDo.size(); ++i)
+        QCOMPARE(line(kFirstCanDoLine + i), u"- "_s + canDo.at(i));
+    // Each thing the notes leave out has its line: the words that line cannot do without.
+    const QList<QStringList> topics{
+        {u"60 Zeichen"_s, u"hellerem Grund"_s},
+        {u"Tilde"_s, u"rot gewellt"_s},
+        {u"Zeile über der Zeichentabelle"_s, u"Alt"_s},
+        {u"Bannercode-Feld"_s, u"tippen"_s, u"veraltet"_s},
+        {u"„Farbfolge“"_s, u"Strg+5"_s, u"Rot, Grün, Blau"_s},
+        {u"Strg+Z"_s, u"Strg+Y"_s},
+        {u"Tab"_s, u"Eingabe oder Leertaste"_s},
+        {u"Zeichentabelle"_s, u"Pfeiltasten"_s, u"Pos1"_s, u"Ende"_s},
+    };
+    for (const QStringList &words : topics) {
+        const bool covered = std::any_of(canDo.begin(), canDo.end(), [&words](const QString &text) {
+            return std::all_of(words.begin(), words.end(), [&text](const QString &w) { return text.contains(w); });
+        });
+        QVERIFY2(covered, qPrintable(words.join(u", "_s)));
+    }
+    // The field shows Windows-1252, as the game does: a character outside it would be a box.
+    for (const char32_t c : TForm2::helpText().toStdU32String()) {
+        const std::optional<unsigned char> byte = composition::bannerByte(c);
+        const bool shown = c == U'\t' || c == U'\n' || (byte && (*byte != composition::kReplacement || c == U'?'));
+        QVERIFY2(shown, qPrintable(QString::number(uint(c), 16)));
+    }
+    // Short lines: each fits the window's width in two lines at most.
+    for (const QString &text : canDo)
+        QVERIFY2(text.size() <= 170, qPrintable(text));
 }
 
 void Unit2Test::ownWordingKeepsItsShape()
@@ -253,6 +285,24 @@ void Unit2Test::closingHidesAndKeepsEdits()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.RichEdit1->toPlainText(), TForm2::helpText() + u" Notiz"_s);
     QCOMPARE(form.RichEdit1->document()->blockCount(), kLineCount);
+}
+
+void Unit2Test::escapeClosesAndKeepsEdits()
+{
+    TForm2 &form = *m_form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_COMPARE(QApplication::focusWidget(), form.RichEdit1);
+    form.RichEdit1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form.RichEdit1, u" Notiz"_s);
+    QTest::keyClick(form.RichEdit1, Qt::Key_Escape);
+    QTRY_VERIFY(!form.isVisible());
+
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.RichEdit1->toPlainText(), TForm2::helpText() + u" Notiz"_s);
 }
 
 void Unit2Test::closingMainWindowEndsProgramWhileHelpIsOpen()
