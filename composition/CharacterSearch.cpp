@@ -21,9 +21,14 @@ struct OtherName
 };
 
 // Names players use beside the palette's own, where those would not find the character as a whole word: the old
-// spelling, the word the name only begins with, the English word, the nickname. "Euro" and "Copyright" need no
-// entry: "Euro-Zeichen" and "Copyright-Zeichen" hold them as words.
+// spelling, the word the name only begins with, the English word, the nickname, and the currency alone where the name
+// is one compound ("Eurozeichen"). "Copyright" needs no entry: "Copyright-Zeichen" holds it as a word.
 constexpr OtherName kOtherNames[] = {
+    {0x80, "Euro"},
+    {'$', "Dollar"},
+    {0xA2, "Cent"},
+    {0xA3, "Pfund"},
+    {0xA5, "Yen"},
     {0xA7, "Paragraph"},
     {0xB0, "Grad"},
     {0xAE, "Eingetragene Marke"},
@@ -48,10 +53,6 @@ constexpr OtherName kOtherNames[] = {
     {0x93, "Gänsefüßchen oben"},
     {'\'', "Hochkomma"},
     {0x92, "Hochkomma"},
-    // The capital umlauts' names say "mit Trema"; a German player says what the small ones' names say.
-    {0xC4, "Großes Ä"},
-    {0xD6, "Großes Ö"},
-    {0xDC, "Großes Ü"},
 };
 
 // How well one typed word fits a character; the lower the better. A character ranks by its weakest word.

@@ -89,12 +89,16 @@ const QStringList &TForm2::canDoLines()
         u"(Alt halten, Ziffern auf dem Nummernblock)."_s,
         u"Ins Bannercode-Feld kannst du einen Code auch tippen oder einfügen, die Vorschau zeigt ihn sofort; ändert "
         u"sich die Vorschau danach, steht „Code veraltet“ darunter."_s,
+        u"Das Bannercode-Feld ist eine Zeile wie die Chatzeile im Spiel: Ein langer Code rollt seitwärts mit, Pos1 "
+        u"und Ende springen an Anfang und Ende des ganzen Codes."_s,
         u"„Farbfolge“ im Kontextmenü der Vorschau färbt die Markierung (oder alles) in wechselnden Farben, Strg+5 in "
         u"Rot, Grün, Blau."_s,
         u"Strg+Z macht die letzte Änderung der Vorschau rückgängig, Strg+Y oder Strg+Umschalt+Z stellt sie wieder "
         u"her; Bannercode-Feld und Hilfetext haben ihr eigenes Rückgängig."_s,
         u"Tab wechselt zwischen Feldern und Buttons; Eingabe oder Leertaste drückt den Button, der den Fokus hat."_s,
         u"In der Zeichentabelle wählen Pfeiltasten, Pos1 und Ende ein Zeichen, Eingabe oder Leertaste fügt es ein."_s,
+        u"Strg+F sucht ein Zeichen nach Name oder Alt-Code, Pfeiltasten wählen, Eingabe fügt es ein; leer zeigt die "
+        u"Suche die zuletzt eingefügten."_s,
         u"Strg+1, Strg+2, Strg+3 und Strg+4 färben schwarz, rot, grün und blau; Strg+B macht fett, Strg+I kursiv "
         u"und Strg+U unterstrichen."_s,
         u"Strg+Eingabe generiert den Bannercode, Strg+Umschalt+C kopiert ihn, Strg+Umschalt+V fügt einen Bannercode "

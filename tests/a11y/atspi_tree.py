@@ -95,6 +95,7 @@ def main():
             ("Vorschau", {Atspi.Role.TEXT, Atspi.Role.ENTRY}),
             ("Bannercode", {Atspi.Role.TEXT, Atspi.Role.ENTRY}),
             ("Zeichentabelle", {Atspi.Role.TEXT, Atspi.Role.ENTRY}),
+            ("Zeichensuche", {Atspi.Role.TEXT, Atspi.Role.ENTRY}),
             ("Generiere Bannercode", {Atspi.Role.PUSH_BUTTON}),
             ("Bannercode kopieren", {Atspi.Role.PUSH_BUTTON}),
             ("Schwarz", {Atspi.Role.PUSH_BUTTON}),

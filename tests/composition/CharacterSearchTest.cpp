@@ -68,7 +68,7 @@ TEST(CharacterSearch, FindsWhatPlayersCallTheCharacters)
     expectRows({
         {u"euro", {0x80}},
         {u"EURO", {0x80}},
-        {u"euro-zeichen", {0x80}},
+        {u"eurozeichen", {0x80}},
         {u"paragraf", {0xA7}},
         {u"paragraph", {0xA7}},
         {u"para", {0xA7}},
