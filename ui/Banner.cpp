@@ -547,6 +547,7 @@ void TForm1::setupColourRuns()
         {u"GruenBlau1"_s, u"Grün, Blau"_s, composition::kGreenBlue},
         {u"SchwarzRot1"_s, u"Schwarz, Rot"_s, composition::kBlackRed},
         {u"SchwarzBlau1"_s, u"Schwarz, Blau"_s, composition::kBlackBlue},
+        {u"SchwarzGruen1"_s, u"Schwarz, Grün"_s, composition::kBlackGreen},
     };
     for (const auto &run : runs) {
         QAction *action = Farbfolge1->addAction(run.caption);
@@ -562,6 +563,9 @@ void TForm1::setupColourRuns()
     Wortweise1 = Farbfolge1->addAction(u"Wortweise"_s);
     Wortweise1->setObjectName(u"Wortweise1"_s);
     Wortweise1->setCheckable(true);
+    Umgekehrt1 = Farbfolge1->addAction(u"Umgekehrt"_s);
+    Umgekehrt1->setObjectName(u"Umgekehrt1"_s);
+    Umgekehrt1->setCheckable(true);
     RichEdit1->addContextAction(Farbfolge1->menuAction());
 }
 
@@ -574,5 +578,7 @@ void TForm1::Farbfolge1Click(std::span<const TColor> sequence)
     const int count = selected ? RichEdit1->selectionLength() : RichEdit1->length();
     const composition::RunStep step =
         Wortweise1->isChecked() ? composition::RunStep::PerWord : composition::RunStep::PerCharacter;
-    RichEdit1->setColors(from, composition::colourRun(RichEdit1->formattedChars(from, count), sequence, step));
+    const composition::RunOrder order =
+        Umgekehrt1->isChecked() ? composition::RunOrder::Reversed : composition::RunOrder::Forward;
+    RichEdit1->setColors(from, composition::colourRun(RichEdit1->formattedChars(from, count), sequence, step, order));
 }

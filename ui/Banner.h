@@ -80,6 +80,8 @@ public:
     QMenu *Farbfolge1;
     QAction *RotGruenBlau1;
     QAction *Wortweise1;
+    // Runs every sequence from its last colour to its first.
+    QAction *Umgekehrt1;
 
     // Colours the selection, or without one the whole preview, with the colours of the sequence in turn.
     void Farbfolge1Click(std::span<const composition::TColor> sequence);
