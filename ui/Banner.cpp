@@ -225,6 +225,15 @@ void TForm1::setupControls()
     BannercodeEinfuegen1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     // From anywhere in the window, like every other shortcut; the help window's text is another window.
     BannercodeEinfuegen1->setShortcutContext(Qt::WindowShortcut);
+    // The entries that change how the preview reads come first, the ones that bring in or colour text last.
+    TildenAlsText1 = new QAction(u"Tilden als Text schreiben"_s, RichEdit1);
+    TildenAlsText1->setObjectName(u"TildenAlsText1"_s);
+    TildenAlsText1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Period));
+    TildenAlsText1->setShortcutContext(Qt::WindowShortcut);
+    // Nothing is marked in the empty preview.
+    TildenAlsText1->setEnabled(false);
+    RichEdit1->addContextAction(TildenAlsText1);
+    ui::explainPreviewMarks(*RichEdit1);
     RichEdit1->addContextAction(BannercodeEinfuegen1);
     setupColourRuns();
 
@@ -323,6 +332,7 @@ void TForm1::setupWiring()
         m_truncation.reset();
         RichEdit1Change();
         ui::markPreview(*RichEdit1);
+        TildenAlsText1->setEnabled(!ui::markedTildes(*RichEdit1).empty());
         // A change the player makes to the preview leaves a typed code behind, as a generated one. The preview's
         // following the code field is the code's own change, whose source is known once the preview is whole.
         if (!m_previewFollowsCode) {
@@ -339,6 +349,7 @@ void TForm1::setupWiring()
     connect(RichEdit3, &ui::CharacterPalette::characterChosen, this, &TForm1::pickPaletteCharacter);
     connect(Hilfe1, &QAction::triggered, this, &TForm1::Hilfe1Click);
     connect(BannercodeEinfuegen1, &QAction::triggered, this, &TForm1::BannercodeEinfuegen1Click);
+    connect(TildenAlsText1, &QAction::triggered, this, &TForm1::TildenAlsText1Click);
     // Undo and redo act on the banner wherever the focus is; in the preview itself the field takes them first.
     const std::pair<QKeyCombination, void (QTextEdit::*)()> edits[] = {
         {Qt::CTRL | Qt::Key_Z, &QTextEdit::undo},
@@ -386,7 +397,7 @@ void TForm1::RichEdit1Change()
         u"Nur die ersten %1 Zeichen der Vorschau kommen in den Bannercode."_s.arg(composition::kMaxBannerChars);
     // What the preview's marks mean.
     tip += u"\nDie Zeichen dahinter stehen in der Vorschau auf dunklerem Grund."_s;
-    tip += u"\n~ vor k, r, g, b, B, U oder I liest Meridian als Farb- oder Stilcode."_s;
+    tip += u"\n~ vor k, r, g, b, B, U oder I liest Meridian als Farb- oder Stilcode. Strg+. schreibt sie als ˜"_s;
     if (m_truncation == ui::Truncation::FieldFull)
         tip += u"\nDie Vorschau fasst höchstens %1 Zeichen; der Rest wurde nicht übernommen."_s.arg(
             QLocale(QLocale::German).toString(RichEdit1->maxLength()));
@@ -529,6 +540,11 @@ void TForm1::BannercodeEinfuegen1Click()
     if (!decoded.empty())
         RichEdit1->insertFormatted(decoded);
     InsertPos = RichEdit1->selectionStart();
+}
+
+void TForm1::TildenAlsText1Click()
+{
+    RichEdit1->replaceCharacters(ui::markedTildes(*RichEdit1), composition::kTextTilde);
 }
 
 void TForm1::setupColourRuns()

@@ -76,6 +76,8 @@ public:
     QMenuBar *MainMenu1;
     QAction *Hilfe1;
     QAction *BannercodeEinfuegen1;
+    // Writes each tilde the game would read as a code as the small tilde, which it shows as text (Ctrl+.).
+    QAction *TildenAlsText1;
     // The preview's submenu of colour runs; its first entry, "Rot, Grün, Blau", has a shortcut of its own.
     QMenu *Farbfolge1;
     QAction *RotGruenBlau1;
@@ -103,6 +105,7 @@ public slots:
     void BitBtn7Click();
     void Hilfe1Click();
     void BannercodeEinfuegen1Click();
+    void TildenAlsText1Click();
 
 private:
     void setupControls();

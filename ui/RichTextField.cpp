@@ -26,6 +26,7 @@
 #include <QTextFrame>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -49,8 +50,8 @@ bool hasStretchLongerThan(QStringView text, qsizetype limit)
     qsizetype stretch = 0;
     for (const QChar c : text) {
         // Where Qt breaks a line of text: a no-break space is no such place.
-        const bool breaks = c == u' ' || c == u'\t' || c == u'\n' || c == QChar::ParagraphSeparator ||
-                            c == QChar::LineSeparator;
+        const bool breaks =
+            c == u' ' || c == u'\t' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
         stretch = breaks ? 0 : stretch + 1;
         if (stretch > limit)
             return true;
@@ -238,6 +239,19 @@ bool RichTextField::setColors(int from, std::span<const TColor> colors)
     return recolor(*document(), from, colors, m_defaultFormat);
 }
 
+bool RichTextField::replaceCharacters(std::span<const std::size_t> positions, unsigned char byte)
+{
+    const int start = selectionStart();
+    const int selected = selectionLength();
+    if (!ui::replaceCharacters(*document(), positions, byte))
+        return false;
+    // A change of its own, not joined to the keys typed before or after it (see insert()).
+    document()->setModified(false);
+    // One character for one, so the selection keeps its place; Qt would move an end that stood at a replaced one.
+    setSelection(start, selected);
+    return true;
+}
+
 std::size_t RichTextField::room() const
 {
     if (m_maxLength < 0)
@@ -321,7 +335,8 @@ bool RichTextField::composeWithPrevious(const QString &typed)
     const int at = cursor.position();
     if (typed.size() != 1 || cursor.hasSelection() || at == 0)
         return false;
-    const char32_t composed = composition::composeCanonical(document()->characterAt(at - 1).unicode(), typed[0].unicode());
+    const char32_t composed =
+        composition::composeCanonical(document()->characterAt(at - 1).unicode(), typed[0].unicode());
     if (!composed)
         return false;
     cursor.setPosition(at - 1);
@@ -443,13 +458,23 @@ void RichTextField::mouseDoubleClickEvent(QMouseEvent *event)
 
 void RichTextField::paintEvent(QPaintEvent *event)
 {
-    if (hasFocus() || !textCursor().hasSelection()) {
+    // Without the focus the selection is painted away, not by Qt's inactive highlight set to nothing: Qt draws with
+    // that while the field's own context menu is open too, and the selection must show while the menu acts on it.
+    if (hasFocus() || !textCursor().hasSelection())
         QTextEdit::paintEvent(event);
+    else
+        paintWithoutSelection(*this, event->rect());
+    if (m_markPainters.empty())
         return;
-    }
-    // Not Qt's inactive highlight set to nothing: Qt draws with it while the field's own context menu is open too,
-    // and the selection must show while the menu acts on it.
-    paintWithoutSelection(*this, event->rect());
+    QPainter painter(viewport());
+    for (const MarkPainter &paint : m_markPainters)
+        paint(painter, event->rect());
+}
+
+void RichTextField::addMarkPainter(MarkPainter painter)
+{
+    m_markPainters.push_back(std::move(painter));
+    viewport()->update();
 }
 
 void RichTextField::addContextAction(QAction *action)
