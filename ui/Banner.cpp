@@ -10,6 +10,7 @@
 #include "ui/CharacterPalette.h"
 #include "ui/Clipboard.h"
 #include "ui/CodeField.h"
+#include "ui/ColourLetters.h"
 #include "ui/Fonts.h"
 #include "ui/FormatMapping.h"
 #include "ui/Keys.h"
@@ -234,6 +235,7 @@ void TForm1::setupControls()
     TildenAlsText1->setEnabled(false);
     RichEdit1->addContextAction(TildenAlsText1);
     ui::explainPreviewMarks(*RichEdit1);
+    setupColourLetters();
     RichEdit1->addContextAction(BannercodeEinfuegen1);
     setupColourRuns();
 
@@ -333,6 +335,7 @@ void TForm1::setupWiring()
         RichEdit1Change();
         ui::markPreview(*RichEdit1);
         TildenAlsText1->setEnabled(!ui::markedTildes(*RichEdit1).empty());
+        RichEdit1->setAccessibleDescription(ui::describeColourRuns(RichEdit1->formattedChars(0, RichEdit1->length())));
         // A change the player makes to the preview leaves a typed code behind, as a generated one. The preview's
         // following the code field is the code's own change, whose source is known once the preview is whole.
         if (!m_previewFollowsCode) {
@@ -540,6 +543,21 @@ void TForm1::BannercodeEinfuegen1Click()
     if (!decoded.empty())
         RichEdit1->insertFormatted(decoded);
     InsertPos = RichEdit1->selectionStart();
+}
+
+void TForm1::setupColourLetters()
+{
+    Farbbuchstaben1 = new QAction(u"Farbbuchstaben"_s, RichEdit1);
+    Farbbuchstaben1->setObjectName(u"Farbbuchstaben1"_s);
+    Farbbuchstaben1->setCheckable(true);
+    Farbbuchstaben1->setShortcut(QKeySequence(Qt::Key_F7));
+    Farbbuchstaben1->setShortcutContext(Qt::WindowShortcut);
+    RichEdit1->addContextAction(Farbbuchstaben1);
+    RichEdit1->addMarkPainter([this](QPainter &painter, const QRect &rect) {
+        if (Farbbuchstaben1->isChecked())
+            ui::paintColourLetters(*RichEdit1, painter, rect);
+    });
+    connect(Farbbuchstaben1, &QAction::toggled, RichEdit1->viewport(), qOverload<>(&QWidget::update));
 }
 
 void TForm1::TildenAlsText1Click()

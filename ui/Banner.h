@@ -78,6 +78,8 @@ public:
     QAction *BannercodeEinfuegen1;
     // Writes each tilde the game would read as a code as the small tilde, which it shows as text (Ctrl+.).
     QAction *TildenAlsText1;
+    // Shows a small letter under each preview character for its banner colour (F7); off at start.
+    QAction *Farbbuchstaben1;
     // The preview's submenu of colour runs; its first entry, "Rot, Grün, Blau", has a shortcut of its own.
     QMenu *Farbfolge1;
     QAction *RotGruenBlau1;
@@ -125,6 +127,7 @@ private:
     void setupCharacterNames();
     QString paletteCharacterText(int at) const;
     void setupColourRuns();
+    void setupColourLetters();
     // Greys the code while the preview's characters it stands for have changed since.
     void followCodeSource();
 

@@ -1,0 +1,108 @@
+#include "ui/ColourLetters.h"
+
+#include "composition/BannerCode.h"
+#include "ui/CodeMarks.h"
+#include "ui/FieldText.h"
+#include "ui/Fonts.h"
+#include "ui/FormatMapping.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace ui {
+
+namespace {
+
+const QColor kLetterInk(0, 0, 0);
+const QColor kLetterRim(255, 250, 240);
+// Small enough to sit under the line's characters in the preview's one-line height: the preview has a few pixels
+// below its line, where the letters' baselines go.
+constexpr int kLetterPixelSize = 8;
+constexpr qreal kLetterDrop = 2;
+
+QFont letterFont()
+{
+    QFont font = msSansSerif(kLetterPixelSize);
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+void paintColourLetters(const QTextEdit &field, QPainter &painter, const QRect &rect)
+{
+    const QPointF offset(field.horizontalScrollBar()->value(), field.verticalScrollBar()->value());
+    const QRectF visible = QRectF(rect).translated(offset);
+    const QFont font = letterFont();
+    const QFontMetricsF metrics(font);
+    painter.save();
+    painter.setClipRect(rect);
+    painter.translate(-offset);
+    painter.setFont(font);
+    for (QTextBlock block = field.document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        const QPointF origin = layout->position();
+        if (!layout->boundingRect().translated(origin).intersects(visible))
+            continue;
+        for (QTextBlock::iterator fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const char letter = composition::colourCodeLetter(toTColor(fragment.fragment().charFormat()));
+            if (letter == '\0')
+                continue;
+            const QString text = fragment.fragment().text();
+            const int start = fragment.fragment().position() - block.position();
+            for (int i = 0; i < text.size(); ++i) {
+                if (fieldByte(text.at(i)) == ' ' || fieldByte(text.at(i)) == composition::kLineBreak)
+                    continue;
+                const int k = start + i;
+                const QTextLine line = layout->lineForTextPosition(k);
+                const QRectF lineRect = line.rect().translated(origin);
+                if (lineRect.bottom() < visible.top() || lineRect.top() > visible.bottom())
+                    continue;
+                const qreal left = origin.x() + line.cursorToX(k);
+                const qreal right = origin.x() + line.cursorToX(k + 1);
+                if (right < visible.left() || left > visible.right())
+                    continue;
+                // Under the character, its baseline in the room below the line, so that it covers no more of the
+                // line than its descent; on whole pixels, so that a letter looks the same under every character.
+                const QString glyph(QChar::fromLatin1(letter));
+                const QPointF at(std::round((left + right - metrics.horizontalAdvance(glyph)) / 2),
+                                 std::round(lineRect.bottom() + kLetterDrop));
+                // A rim of the light colour all round, drawn as the glyph itself so that it stays as sharp.
+                painter.setPen(kLetterRim);
+                for (int dx = -1; dx <= 1; ++dx)
+                    for (int dy = -1; dy <= 1; ++dy)
+                        if (dx != 0 || dy != 0)
+                            painter.drawText(at + QPointF(dx, dy), glyph);
+                painter.setPen(kLetterInk);
+                painter.drawText(at, glyph);
+            }
+        }
+    }
+    painter.restore();
+}
+
+QString describeColourRuns(std::span<const composition::FormattedChar> chars)
+{
+    QStringList runs;
+    for (std::size_t i = 0; i < chars.size();) {
+        std::size_t end = i + 1;
+        while (end < chars.size() && chars[end].color == chars[i].color)
+            ++end;
+        // A line break reads as a space: the description is one line.
+        QString text = toFieldText(chars.subspan(i, end - i));
+        text.replace(QChar::ParagraphSeparator, u' ');
+        runs << u"%1: %2."_s.arg(colourName(chars[i].color), text);
+        i = end;
+    }
+    return runs.join(u' ');
+}
+
+} // namespace ui
