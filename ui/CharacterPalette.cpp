@@ -128,11 +128,7 @@ void CharacterPalette::mouseDoubleClickEvent(QMouseEvent *event)
     emit mouseDown(event->button(), event->position().toPoint());
 }
 
-int CharacterPalette::characterAt(QPoint viewportPos) const
-{
-    return ui::characterAt(*document(), QPointF(viewportPos) +
-                                            QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()));
-}
+int CharacterPalette::characterAt(QPoint viewportPos) const { return ui::characterAt(*this, viewportPos); }
 
 bool CharacterPalette::isCharacter(int pos) const
 {

@@ -15,7 +15,6 @@
 #include <QLocale>
 #include <QMimeData>
 #include <QScopedValueRollback>
-#include <QScrollBar>
 #include <QTextDocument>
 #include <QToolTip>
 #include <algorithm>
@@ -135,9 +134,7 @@ void CodeField::showNote()
 
 bool CodeField::showCodeTip(const QPoint &viewportPos, const QPoint &globalPos)
 {
-    const QPointF inDocument =
-        QPointF(viewportPos) + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    const int pointed = characterAt(*document(), inDocument);
+    const int pointed = characterAt(*this, viewportPos);
     const std::optional<int> tilde = pointed < 0 ? std::nullopt : codeAround(*document(), pointed);
     if (!tilde || !m_codeMarks)
         return false;

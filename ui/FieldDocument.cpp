@@ -7,9 +7,11 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextLayout>
 #include <algorithm>
 #include <map>
@@ -41,6 +43,12 @@ int characterAt(const QTextDocument &document, const QPointF &point)
         }
     }
     return -1;
+}
+
+int characterAt(const QTextEdit &field, const QPoint &viewportPos)
+{
+    const QPointF offset(field.horizontalScrollBar()->value(), field.verticalScrollBar()->value());
+    return characterAt(*field.document(), QPointF(viewportPos) + offset);
 }
 
 QTextCursor selectionCursor(QTextDocument *document, int start, int length)

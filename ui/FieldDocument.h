@@ -21,6 +21,7 @@ class QFont;
 class QPointF;
 class QTextCursor;
 class QTextDocument;
+class QTextEdit;
 
 namespace ui {
 
@@ -29,6 +30,8 @@ int documentLength(const QTextDocument &document);
 
 // The character whose box holds the point of the laid-out document, or -1 beside the text.
 int characterAt(const QTextDocument &document, const QPointF &point);
+// The character of the field under the point of its viewport, as scrolled, or -1 beside the text.
+int characterAt(const QTextEdit &field, const QPoint &viewportPos);
 
 // A cursor that selects [start, start + length), clamped to the text; the anchor at start.
 QTextCursor selectionCursor(QTextDocument *document, int start, int length);

@@ -8,7 +8,6 @@
 
 #include <QColor>
 #include <QHelpEvent>
-#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolTip>
@@ -49,10 +48,7 @@ protected:
         if (event->type() != QEvent::ToolTip)
             return false;
         const auto *help = static_cast<QHelpEvent *>(event);
-        const QPointF inDocument =
-            QPointF(m_preview.viewport()->mapFrom(&m_preview, help->pos())) +
-            QPointF(m_preview.horizontalScrollBar()->value(), m_preview.verticalScrollBar()->value());
-        const int pointed = characterAt(*m_preview.document(), inDocument);
+        const int pointed = characterAt(m_preview, m_preview.viewport()->mapFrom(&m_preview, help->pos()));
         const std::vector<std::size_t> tildes = markedTildes(m_preview);
         // The tilde and its letter carry the mark alike.
         const auto tilde = std::find_if(tildes.begin(), tildes.end(), [pointed](std::size_t at) {

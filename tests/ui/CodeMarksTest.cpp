@@ -80,16 +80,6 @@ private:
         QTest::keyClicks(field(), code);
     }
     QImage shown() const { return field()->viewport()->grab().toImage(); }
-    // The tooltip over the character at position; Qt keeps a hidden tip's text for a while, so a stand-in shown
-    // first tells a new tip from the field's own.
-    QString tooltipAt(int position)
-    {
-        const QPoint at = field()->viewport()->mapTo(field(), pointIn(field(), position, 0.5));
-        QToolTip::showText(field()->mapToGlobal(at), u"(keiner)"_s, field());
-        QHelpEvent event(QEvent::ToolTip, at, field()->mapToGlobal(at));
-        QApplication::sendEvent(field(), &event);
-        return QToolTip::text();
-    }
 };
 
 constexpr const char *kEveryCode = "~rR~gG~bB~kK ~Bx~I~Uy ~x ~~";
@@ -205,7 +195,7 @@ void TestCodeMarks::tooltipNamesTheCode()
     QFETCH(int, position);
     QFETCH(QString, tip);
     typeCode(u"~r~g~b~k~B~I~Ux~x~~"_s);
-    const QString shown = tooltipAt(position);
+    const QString shown = tooltipAt(field(), position);
     if (tip.isEmpty())
         QCOMPARE(shown, field()->toolTip());
     else

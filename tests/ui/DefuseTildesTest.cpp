@@ -37,18 +37,6 @@ private:
         QTest::mouseClick(m_form->Button1, Qt::LeftButton);
         return fromBytes(text1252(m_form->RichEdit2));
     }
-    // The tooltip the preview shows with the pointer over the character at position; empty for none. Qt keeps a
-    // hidden tip's text for a while, so a stand-in shown first tells a new tip from none.
-    QString tooltipAt(int position)
-    {
-        const QPoint at = preview()->viewport()->mapTo(preview(), pointIn(preview(), position, 0.5));
-        const QString none = u"(keiner)"_s;
-        QToolTip::showText(preview()->mapToGlobal(at), none, preview());
-        QHelpEvent event(QEvent::ToolTip, at, preview()->mapToGlobal(at));
-        QApplication::sendEvent(preview(), &event);
-        const QString tip = QToolTip::text();
-        return tip == none ? QString() : tip;
-    }
 };
 
 void TestDefuseTildes::writesMarkedTildesAsText_data()
@@ -166,15 +154,15 @@ void TestDefuseTildes::tooltipsSayHow()
     QVERIFY2(m_form->Label1->toolTip().contains(u"Strg+. schreibt sie als ˜"_s), qPrintable(m_form->Label1->toolTip()));
     QTest::keyClicks(preview(), u"Preis ~b 5 ~x"_s);
     for (const int position : {6, 7}) {
-        const QString tip = tooltipAt(position);
+        const QString tip = tooltipAt(preview(), position);
         QVERIFY2(tip.contains(u"~b: Blau"_s), qPrintable(tip));
         QVERIFY2(tip.contains(u"Strg+. schreibt sie als ˜"_s), qPrintable(tip));
     }
     // No tip beside the marks.
     for (const int position : {2, 5, 8, 11, 12})
-        QCOMPARE(tooltipAt(position), QString());
+        QCOMPARE(tooltipAt(preview(), position), QString());
     QTest::keyClick(preview(), Qt::Key_Period, Qt::ControlModifier);
-    QCOMPARE(tooltipAt(6), QString());
+    QCOMPARE(tooltipAt(preview(), 6), QString());
 }
 
 QTEST_MAIN(TestDefuseTildes)
