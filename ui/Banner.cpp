@@ -400,7 +400,10 @@ void TForm1::RichEdit1Change()
         u"Nur die ersten %1 Zeichen der Vorschau kommen in den Bannercode."_s.arg(composition::kMaxBannerChars);
     // What the preview's marks mean.
     tip += u"\nDie Zeichen dahinter stehen in der Vorschau auf dunklerem Grund."_s;
-    tip += u"\n~ vor k, r, g, b, B, U oder I liest Meridian als Farb- oder Stilcode. Strg+. schreibt sie als ˜"_s;
+    tip += u"\n~ vor k, r, g, b, B, U oder I liest Meridian als Farb- oder Stilcode."_s;
+    // The way out, while there is something to take it for.
+    if (!ui::markedTildes(*RichEdit1).empty())
+        tip += u" Strg+. schreibt sie als ˜"_s;
     if (m_truncation == ui::Truncation::FieldFull)
         tip += u"\nDie Vorschau fasst höchstens %1 Zeichen; der Rest wurde nicht übernommen."_s.arg(
             QLocale(QLocale::German).toString(RichEdit1->maxLength()));

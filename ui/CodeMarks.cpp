@@ -20,7 +20,8 @@ namespace ui {
 
 namespace {
 
-// The grey of an out-of-date code (ui/PreviewMarks.cpp), which the codes' own colours are drawn halfway towards.
+// The grey of an out-of-date code (ui/PreviewMarks.cpp). An out-of-date code's marks keep a quarter of their own
+// colour: enough to tell the codes apart, and never as dark as a code that is up to date.
 const QColor kOutOfDateText(112, 112, 112);
 
 // The code starting at i of a block's text.
@@ -42,8 +43,9 @@ std::optional<composition::CodeMeaning> codeAround(QStringView text, qsizetype k
 
 QColor faded(const QColor &c)
 {
-    return QColor((c.red() + kOutOfDateText.red()) / 2, (c.green() + kOutOfDateText.green()) / 2,
-                  (c.blue() + kOutOfDateText.blue()) / 2);
+    const auto quarter = [](int own, int grey) { return (own + 3 * grey) / 4; };
+    return QColor(quarter(c.red(), kOutOfDateText.red()), quarter(c.green(), kOutOfDateText.green()),
+                  quarter(c.blue(), kOutOfDateText.blue()));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -41,6 +42,8 @@ void paintColourLetters(const QTextEdit &field, QPainter &painter, const QRect &
 {
     const QPointF offset(field.horizontalScrollBar()->value(), field.verticalScrollBar()->value());
     const QRectF visible = QRectF(rect).translated(offset);
+    // Where a letter goes follows from the whole of the field in sight, never from the part being painted.
+    const QRectF inSight = QRectF(field.viewport()->rect()).translated(offset);
     const QFont font = letterFont();
     const QFontMetricsF metrics(font);
     painter.save();
@@ -64,7 +67,8 @@ void paintColourLetters(const QTextEdit &field, QPainter &painter, const QRect &
                 const int k = start + i;
                 const QTextLine line = layout->lineForTextPosition(k);
                 const QRectF lineRect = line.rect().translated(origin);
-                if (lineRect.bottom() < visible.top() || lineRect.top() > visible.bottom())
+                // Only under a line in sight: the letters below a line scrolled away would stand over the next.
+                if (!inSight.contains(QPointF(inSight.center().x(), lineRect.center().y())))
                     continue;
                 const qreal left = origin.x() + line.cursorToX(k);
                 const qreal right = origin.x() + line.cursorToX(k + 1);
@@ -73,8 +77,10 @@ void paintColourLetters(const QTextEdit &field, QPainter &painter, const QRect &
                 // Under the character, its baseline in the room below the line, so that it covers no more of the
                 // line than its descent; on whole pixels, so that a letter looks the same under every character.
                 const QString glyph(QChar::fromLatin1(letter));
+                // A line at the foot of the field, scrolled there, has no room below it: the letters go up into it.
+                const qreal baseline = std::min(lineRect.bottom() + kLetterDrop, inSight.bottom() - metrics.descent());
                 const QPointF at(std::round((left + right - metrics.horizontalAdvance(glyph)) / 2),
-                                 std::round(lineRect.bottom() + kLetterDrop));
+                                 std::round(baseline));
                 // A rim of the light colour all round, drawn as the glyph itself so that it stays as sharp.
                 painter.setPen(kLetterRim);
                 for (int dx = -1; dx <= 1; ++dx)

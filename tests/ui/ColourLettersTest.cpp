@@ -149,6 +149,9 @@ void TestColourLetters::letterUnderEachCharacterOnBothGrounds()
     QCOMPARE(letters[4], letters[0]);
     // None under the space.
     QVERIFY(letterUnder(with, without, offset + 4).isNull());
+    // Nothing over the line in sight: no letters of a line scrolled away above it.
+    const int top = charBox(preview(), offset).center().y();
+    QCOMPARE(with.copy(0, 0, with.width(), top), without.copy(0, 0, without.width(), top));
 }
 
 void TestColourLetters::accessibleDescriptionNamesTheRuns_data()

@@ -151,8 +151,10 @@ void TestDefuseTildes::entryIsDisabledWhileNothingIsMarked()
 
 void TestDefuseTildes::tooltipsSayHow()
 {
-    QVERIFY2(m_form->Label1->toolTip().contains(u"Strg+. schreibt sie als ˜"_s), qPrintable(m_form->Label1->toolTip()));
+    // The counter says so while a tilde is marked.
+    QVERIFY(!m_form->Label1->toolTip().contains(u"Strg+."_s));
     QTest::keyClicks(preview(), u"Preis ~b 5 ~x"_s);
+    QVERIFY2(m_form->Label1->toolTip().contains(u"Strg+. schreibt sie als ˜"_s), qPrintable(m_form->Label1->toolTip()));
     for (const int position : {6, 7}) {
         const QString tip = tooltipAt(preview(), position);
         QVERIFY2(tip.contains(u"~b: Blau"_s), qPrintable(tip));
@@ -163,6 +165,7 @@ void TestDefuseTildes::tooltipsSayHow()
         QCOMPARE(tooltipAt(preview(), position), QString());
     QTest::keyClick(preview(), Qt::Key_Period, Qt::ControlModifier);
     QCOMPARE(tooltipAt(preview(), 6), QString());
+    QVERIFY(!m_form->Label1->toolTip().contains(u"Strg+."_s));
 }
 
 QTEST_MAIN(TestDefuseTildes)
