@@ -30,6 +30,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
 #include <string>
@@ -561,6 +562,12 @@ void TForm1::setupColourLetters()
             ui::paintColourLetters(*RichEdit1, painter, rect);
     });
     connect(Farbbuchstaben1, &QAction::toggled, RichEdit1->viewport(), qOverload<>(&QWidget::update));
+    // Where the letters go depends on what of the field is in sight, so a scroll paints them anew, not only the strip
+    // it uncovers.
+    connect(RichEdit1->verticalScrollBar(), &QScrollBar::valueChanged, RichEdit1->viewport(), [this] {
+        if (Farbbuchstaben1->isChecked())
+            RichEdit1->viewport()->update();
+    });
 }
 
 void TForm1::TildenAlsText1Click()
