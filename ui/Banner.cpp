@@ -336,7 +336,6 @@ void TForm1::setupWiring()
         RichEdit1Change();
         ui::markPreview(*RichEdit1);
         TildenAlsText1->setEnabled(!ui::markedTildes(*RichEdit1).empty());
-        RichEdit1->setAccessibleDescription(ui::describeColourRuns(RichEdit1->formattedChars(0, RichEdit1->length())));
         // A change the player makes to the preview leaves a typed code behind, as a generated one. The preview's
         // following the code field is the code's own change, whose source is known once the preview is whole.
         if (!m_previewFollowsCode) {
@@ -557,6 +556,7 @@ void TForm1::setupColourLetters()
     Farbbuchstaben1->setShortcut(QKeySequence(Qt::Key_F7));
     Farbbuchstaben1->setShortcutContext(Qt::WindowShortcut);
     RichEdit1->addContextAction(Farbbuchstaben1);
+    ui::describeColourRunsToScreenReaders(*RichEdit1);
     RichEdit1->addMarkPainter([this](QPainter &painter, const QRect &rect) {
         if (Farbbuchstaben1->isChecked())
             ui::paintColourLetters(*RichEdit1, painter, rect);

@@ -5,7 +5,9 @@
 #include "ui/FieldText.h"
 #include "ui/Fonts.h"
 #include "ui/FormatMapping.h"
+#include "ui/RichTextField.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QScrollBar>
@@ -36,7 +38,46 @@ QFont letterFont()
     return font;
 }
 
+void describe(RichTextField &field)
+{
+    field.setAccessibleDescription(describeColourRuns(field.formattedChars(0, field.length())));
+}
+
+// Describes the field after every change while an accessibility client is active, and anew when one turns up. The
+// platform reports a client's coming and going to the observers; asking it each time would cost as much as the
+// description saves.
+class ColourRunDescription final : public QObject, public QAccessible::ActivationObserver
+{
+public:
+    explicit ColourRunDescription(RichTextField &field)
+        : QObject(&field)
+        , m_field(field)
+        , m_active(QAccessible::isActive())
+    {
+        QAccessible::installActivationObserver(this);
+        connect(&field, &QTextEdit::textChanged, this, [this] {
+            if (m_active)
+                describe(m_field);
+        });
+        if (m_active)
+            describe(m_field);
+    }
+    ~ColourRunDescription() override { QAccessible::removeActivationObserver(this); }
+    void accessibilityActiveChanged(bool active) override
+    {
+        m_active = active;
+        if (active)
+            describe(m_field);
+    }
+
+private:
+    RichTextField &m_field;
+    bool m_active;
+};
+
 } // namespace
+
+void describeColourRunsToScreenReaders(RichTextField &field) { new ColourRunDescription(field); }
 
 void paintColourLetters(const QTextEdit &field, QPainter &painter, const QRect &rect)
 {

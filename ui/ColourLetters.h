@@ -14,6 +14,8 @@ class QTextEdit;
 
 namespace ui {
 
+class RichTextField;
+
 // Draws under each character inside rect (viewport coordinates) the letter of its banner colour's code: r, g, b or
 // k; none under a space or a line break, nor under a colour the game lacks. Dark with a light rim, so that it reads
 // on every ground the field has. A mark over the text, never part of it.
@@ -21,5 +23,10 @@ void paintColourLetters(const QTextEdit &field, QPainter &painter, const QRect &
 
 // The colour runs of the characters in words: "Rot: Ha. Grün: llo."; empty for no characters.
 QString describeColourRuns(std::span<const composition::FormattedChar> chars);
+
+// Keeps the field's accessible description its colour runs, after every change, while a screen reader or another
+// accessibility client is active: reading all of 10,000 characters on each keystroke would make typing half as fast
+// for nobody.
+void describeColourRunsToScreenReaders(RichTextField &field);
 
 } // namespace ui

@@ -33,6 +33,7 @@ private slots:
     void letterUnderEachCharacterOnBothGrounds();
     void accessibleDescriptionNamesTheRuns_data();
     void accessibleDescriptionNamesTheRuns();
+    void describedOnceAScreenReaderComesUp();
 
 private:
     ui::RichTextField *preview() const { return m_form->RichEdit1; }
@@ -168,6 +169,8 @@ void TestColourLetters::accessibleDescriptionNamesTheRuns()
 {
     QFETCH(QString, code);
     QFETCH(QString, description);
+    // As a screen reader makes it; without one the description is not kept up.
+    QAccessible::setActive(true);
     QTest::keyClicks(preview(), u"x"_s);
     QTest::keyClick(preview(), Qt::Key_Backspace);
     if (!code.isEmpty())
@@ -182,6 +185,15 @@ void TestColourLetters::accessibleDescriptionNamesTheRuns()
         QTest::keyClick(preview(), Qt::Key_4, Qt::ControlModifier);
         QCOMPARE(accessible->text(QAccessible::Description), u"Blau: Ha. Grün: llo."_s);
     }
+}
+
+void TestColourLetters::describedOnceAScreenReaderComesUp()
+{
+    QAccessible::setActive(false);
+    decode(u"~rHa~gllo"_s);
+    QCOMPARE(preview()->accessibleDescription(), QString());
+    QAccessible::setActive(true);
+    QCOMPARE(preview()->accessibleDescription(), u"Rot: Ha. Grün: llo."_s);
 }
 
 QTEST_MAIN(TestColourLetters)
