@@ -50,8 +50,8 @@ bool hasStretchLongerThan(QStringView text, qsizetype limit)
     qsizetype stretch = 0;
     for (const QChar c : text) {
         // Where Qt breaks a line of text: a no-break space is no such place.
-        const bool breaks =
-            c == u' ' || c == u'\t' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+        const bool breaks = c == u' ' || c == u'\t' || c == u'\n' || c == QChar::ParagraphSeparator ||
+                            c == QChar::LineSeparator;
         stretch = breaks ? 0 : stretch + 1;
         if (stretch > limit)
             return true;
@@ -335,8 +335,7 @@ bool RichTextField::composeWithPrevious(const QString &typed)
     const int at = cursor.position();
     if (typed.size() != 1 || cursor.hasSelection() || at == 0)
         return false;
-    const char32_t composed =
-        composition::composeCanonical(document()->characterAt(at - 1).unicode(), typed[0].unicode());
+    const char32_t composed = composition::composeCanonical(document()->characterAt(at - 1).unicode(), typed[0].unicode());
     if (!composed)
         return false;
     cursor.setPosition(at - 1);
