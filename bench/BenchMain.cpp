@@ -30,6 +30,7 @@ const Ratio kRatios[] = {
     {"button1click 10000/60", "BM_Button1Click/10000", "BM_Button1Click/60", 1.2},
     {"button1click 10000-in-paragraphs/60", "BM_Button1ClickParagraphs/10000", "BM_Button1Click/60", 1.2},
     {"code-field keystroke/preview keystroke 10000", "BM_KeystrokeInCodeField", "BM_KeystrokeInPreview", 2},
+    {"code-field keystroke marked/unmarked 10000", "BM_KeystrokeInCodeField", "BM_KeystrokeInCodeFieldUnmarked", 1.1},
     {"full code-field keystroke/keystroke in its preview", "BM_KeystrokeInFullCodeField",
      "BM_KeystrokeInPreviewOfFullCode", 0},
     {"farbfolge/rot 10000 selected", "BM_ColourRun/10000", "BM_Rot/10000", 0},

@@ -79,9 +79,10 @@ void press(QWidget *field, Qt::Key key, const QString &text)
 
 // A character typed at the end and taken back again, each with its layout and paint, as the player sees it; one
 // iteration is two keystrokes.
-void typeAtTheEnd(benchmark::State &state, Filled filled)
+void typeAtTheEnd(benchmark::State &state, Filled filled, bool codeMarks = true)
 {
     TForm1 &form = formWith(filled);
+    form.RichEdit2->setCodeMarks(codeMarks);
     const bool inCode = filled == Filled::CodeField || filled == Filled::FullCodeField;
     ui::RichTextField *field = inCode ? static_cast<ui::RichTextField *>(form.RichEdit2) : form.RichEdit1;
     field->setCaret(field->length());
@@ -109,6 +110,9 @@ void BM_KeystrokeInPreview(benchmark::State &state) { typeAtTheEnd(state, Filled
 
 void BM_KeystrokeInCodeField(benchmark::State &state) { typeAtTheEnd(state, Filled::CodeField); }
 
+// The same keystroke with the code field's text drawn plain: what drawing each code as what it does costs.
+void BM_KeystrokeInCodeFieldUnmarked(benchmark::State &state) { typeAtTheEnd(state, Filled::CodeField, false); }
+
 // The dearest keystroke in the code field, and one in the preview it decodes into, whose layout is the most of it.
 void BM_KeystrokeInFullCodeField(benchmark::State &state) { typeAtTheEnd(state, Filled::FullCodeField); }
 
@@ -122,6 +126,11 @@ BENCHMARK(BM_KeystrokeInPreview)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_KeystrokeInCodeField)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.2)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_KeystrokeInCodeFieldUnmarked)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.2)
     ->Repetitions(9)

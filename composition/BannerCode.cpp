@@ -12,12 +12,7 @@ namespace {
 
 // The game's code letters, which the generator writes and the decoder reads. A colour code sets its colour, a style
 // code switches its style on or off; style codes are written in the order they stand here.
-struct CodeLetter
-{
-    char letter;
-    std::optional<TColor> colour; // what a colour code sets
-    TFontStyles toggles;          // what a style code switches
-};
+using CodeLetter = CodeMeaning;
 
 constexpr CodeLetter kCodeLetters[] = {
     {'r', kRed, {}},
@@ -77,24 +72,21 @@ void styleStep(std::string &out, CodeState &state, TFontStyles wanted)
     state.styles = wanted;
 }
 
-// Applies the code whose letter is given; false when the letter starts no code.
-bool applyCode(char letter, TColor &colour, TFontStyles &styles)
+const CodeLetter *codeLetter(unsigned char ch)
 {
-    for (const CodeLetter &code : kCodeLetters) {
-        if (code.letter != letter)
-            continue;
-        if (code.colour)
-            colour = *code.colour;
-        styles = TFontStyles(unsigned(styles.bits ^ code.toggles.bits));
-        return true;
-    }
-    return false;
+    for (const CodeLetter &code : kCodeLetters)
+        if (static_cast<unsigned char>(code.letter) == ch)
+            return &code;
+    return nullptr;
 }
 
-bool isCodeLetter(unsigned char ch)
+bool isCodeLetter(unsigned char ch) { return codeLetter(ch) != nullptr; }
+
+void applyCode(const CodeLetter &code, TColor &colour, TFontStyles &styles)
 {
-    return std::any_of(std::begin(kCodeLetters), std::end(kCodeLetters),
-                       [ch](const CodeLetter &code) { return static_cast<unsigned char>(code.letter) == ch; });
+    if (code.colour)
+        colour = *code.colour;
+    styles = TFontStyles(unsigned(styles.bits ^ code.toggles.bits));
 }
 
 // Counts what the decoder makes of a code fed to it byte by byte. The decoder looks one byte ahead, for the letter
@@ -194,13 +186,29 @@ std::vector<std::size_t> tildesReadAsCodes(std::span<const FormattedChar> chars)
     return tildes;
 }
 
+char colourCodeLetter(TColor c)
+{
+    const CodeLetter *code = colourCode(c);
+    return code ? code->letter : '\0';
+}
+
+std::optional<CodeMeaning> codeAt(std::string_view code, std::size_t i)
+{
+    if (i + 1 >= code.size() || code[i] != '~')
+        return std::nullopt;
+    if (const CodeLetter *letter = codeLetter(static_cast<unsigned char>(code[i + 1])))
+        return *letter;
+    return std::nullopt;
+}
+
 std::vector<FormattedChar> decodeBannerCode(std::string_view code)
 {
     std::vector<FormattedChar> chars;
     TColor colour = kBlack;
     TFontStyles styles;
     for (std::size_t i = 0; i < code.size(); ++i) {
-        if (code[i] == '~' && i + 1 < code.size() && applyCode(code[i + 1], colour, styles)) {
+        if (const std::optional<CodeMeaning> meaning = codeAt(code, i)) {
+            applyCode(*meaning, colour, styles);
             ++i;
             continue;
         }

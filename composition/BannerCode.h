@@ -3,6 +3,7 @@
 #include "composition/Types.h"
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,26 @@ BannerCode generateBannerCode(std::span<const FormattedChar> chars);
 // by one of the code letters, within the characters the code takes. A code written between the tilde and the letter
 // keeps them apart.
 std::vector<std::size_t> tildesReadAsCodes(std::span<const FormattedChar> chars);
+
+// The small tilde of Windows-1252, which the game shows as text before any letter: what a tilde read as a code is
+// written as when the player means it as text.
+inline constexpr unsigned char kTextTilde = 0x98;
+
+// What a code does: sets a colour, or switches styles on or off.
+struct CodeMeaning
+{
+    char letter;
+    std::optional<TColor> colour;
+    TFontStyles toggles;
+};
+
+// What the code starting at i does, as the decoder reads it: a tilde at i directly followed by a code letter. No
+// code letter is a tilde, so no tilde is ever taken as the letter of the code before it, and this holds wherever
+// the reading starts. None for a tilde that is text and for every other byte.
+std::optional<CodeMeaning> codeAt(std::string_view code, std::size_t i);
+
+// The letter of the colour's code (r, g, b or k), or 0 for a colour the game lacks.
+char colourCodeLetter(TColor c);
 
 // Reads a code back into characters. A tilde that starts no code stands for itself, so a text tilde directly
 // followed by one of the code letters k r g b B U I cannot be told from a code: the game has no escape either.

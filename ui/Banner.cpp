@@ -12,6 +12,7 @@
 #include "ui/Clipboard.h"
 #include "ui/CodeField.h"
 #include "ui/FocusFrame.h"
+#include "ui/ColourLetters.h"
 #include "ui/Fonts.h"
 #include "ui/FormatMapping.h"
 #include "ui/Geometry.h"
@@ -34,6 +35,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
 #include <string>
@@ -234,6 +236,16 @@ void TForm1::setupControls()
     BannercodeEinfuegen1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     // From anywhere in the window, like every other shortcut; the help window's text is another window.
     BannercodeEinfuegen1->setShortcutContext(Qt::WindowShortcut);
+    // The entries that change how the preview reads come first, the ones that bring in or colour text last.
+    TildenAlsText1 = new QAction(u"Tilden als Text schreiben"_s, RichEdit1);
+    TildenAlsText1->setObjectName(u"TildenAlsText1"_s);
+    TildenAlsText1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Period));
+    TildenAlsText1->setShortcutContext(Qt::WindowShortcut);
+    // Nothing is marked in the empty preview.
+    TildenAlsText1->setEnabled(false);
+    RichEdit1->addContextAction(TildenAlsText1);
+    ui::explainPreviewMarks(*RichEdit1);
+    setupColourLetters();
     RichEdit1->addContextAction(BannercodeEinfuegen1);
     setupColourRuns();
 
@@ -397,6 +409,7 @@ void TForm1::setupWiring()
         m_truncation.reset();
         RichEdit1Change();
         ui::markPreview(*RichEdit1);
+        TildenAlsText1->setEnabled(!ui::markedTildes(*RichEdit1).empty());
         // A change the player makes to the preview leaves a typed code behind, as a generated one. The preview's
         // following the code field is the code's own change, whose source is known once the preview is whole.
         if (!m_previewFollowsCode) {
@@ -412,6 +425,7 @@ void TForm1::setupWiring()
     connect(RichEdit3, &ui::CharacterPalette::characterPicked, this, &TForm1::RichEdit3MouseDown);
     connect(Hilfe1, &QAction::triggered, this, &TForm1::Hilfe1Click);
     connect(BannercodeEinfuegen1, &QAction::triggered, this, &TForm1::BannercodeEinfuegen1Click);
+    connect(TildenAlsText1, &QAction::triggered, this, &TForm1::TildenAlsText1Click);
     // Undo and redo act on the banner wherever the focus is; in the preview itself the field takes them first.
     for (const QKeyCombination keys : ui::kUndoKeys)
         connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, RichEdit1, &QTextEdit::undo);
@@ -458,6 +472,9 @@ void TForm1::RichEdit1Change()
     // What the preview's marks mean.
     tip += u"\nDie Zeichen dahinter stehen in der Vorschau auf hellerem Grund."_s;
     tip += u"\nMeridian liest ~ vor k, r, g, b, B, U oder I als Farb- oder Stilcode."_s;
+    // The way out, while there is something to take it for.
+    if (!ui::markedTildes(*RichEdit1).empty())
+        tip += u" Strg+. schreibt sie als ˜"_s;
     // In words: the fonts the tooltip may fall back on need not have an arrow.
     tip += u"\nDie Chatzeile von Meridian hat nur eine Zeile; ein Zeilenumbruch, in der Vorschau ein kleiner Pfeil, "
            u"kommt trotzdem in den Code."_s;
@@ -598,6 +615,33 @@ void TForm1::BannercodeEinfuegen1Click()
     InsertPos = RichEdit1->selectionStart();
 }
 
+void TForm1::setupColourLetters()
+{
+    Farbbuchstaben1 = new QAction(u"Farbbuchstaben"_s, RichEdit1);
+    Farbbuchstaben1->setObjectName(u"Farbbuchstaben1"_s);
+    Farbbuchstaben1->setCheckable(true);
+    Farbbuchstaben1->setShortcut(QKeySequence(Qt::Key_F7));
+    Farbbuchstaben1->setShortcutContext(Qt::WindowShortcut);
+    RichEdit1->addContextAction(Farbbuchstaben1);
+    ui::describeColourRunsToScreenReaders(*RichEdit1);
+    RichEdit1->addMarkPainter([this](QPainter &painter, const QRect &rect) {
+        if (Farbbuchstaben1->isChecked())
+            ui::paintColourLetters(*RichEdit1, painter, rect);
+    });
+    connect(Farbbuchstaben1, &QAction::toggled, RichEdit1->viewport(), qOverload<>(&QWidget::update));
+    // Where the letters go depends on what of the field is in sight, so a scroll paints them anew, not only the strip
+    // it uncovers.
+    connect(RichEdit1->verticalScrollBar(), &QScrollBar::valueChanged, RichEdit1->viewport(), [this] {
+        if (Farbbuchstaben1->isChecked())
+            RichEdit1->viewport()->update();
+    });
+}
+
+void TForm1::TildenAlsText1Click()
+{
+    RichEdit1->replaceCharacters(ui::markedTildes(*RichEdit1), composition::kTextTilde);
+}
+
 void TForm1::setupColourRuns()
 {
     Farbfolge1 = new QMenu(u"Farbfolge"_s, RichEdit1);
@@ -614,6 +658,7 @@ void TForm1::setupColourRuns()
         {u"GruenBlau1"_s, u"Grün, Blau"_s, composition::kGreenBlue},
         {u"SchwarzRot1"_s, u"Schwarz, Rot"_s, composition::kBlackRed},
         {u"SchwarzBlau1"_s, u"Schwarz, Blau"_s, composition::kBlackBlue},
+        {u"SchwarzGruen1"_s, u"Schwarz, Grün"_s, composition::kBlackGreen},
     };
     for (const auto &run : runs) {
         QAction *action = Farbfolge1->addAction(run.caption);
@@ -629,6 +674,9 @@ void TForm1::setupColourRuns()
     Wortweise1 = Farbfolge1->addAction(u"Wortweise"_s);
     Wortweise1->setObjectName(u"Wortweise1"_s);
     Wortweise1->setCheckable(true);
+    Umgekehrt1 = Farbfolge1->addAction(u"Umgekehrt"_s);
+    Umgekehrt1->setObjectName(u"Umgekehrt1"_s);
+    Umgekehrt1->setCheckable(true);
     RichEdit1->addContextAction(Farbfolge1->menuAction());
 }
 
@@ -641,5 +689,7 @@ void TForm1::Farbfolge1Click(std::span<const TColor> sequence)
     const int count = selected ? RichEdit1->selectionLength() : RichEdit1->length();
     const composition::RunStep step =
         Wortweise1->isChecked() ? composition::RunStep::PerWord : composition::RunStep::PerCharacter;
-    RichEdit1->setColors(from, composition::colourRun(RichEdit1->formattedChars(from, count), sequence, step));
+    const composition::RunOrder order =
+        Umgekehrt1->isChecked() ? composition::RunOrder::Reversed : composition::RunOrder::Forward;
+    RichEdit1->setColors(from, composition::colourRun(RichEdit1->formattedChars(from, count), sequence, step, order));
 }

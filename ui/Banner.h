@@ -82,10 +82,16 @@ public:
     QMenuBar *MainMenu1;
     QAction *Hilfe1;
     QAction *BannercodeEinfuegen1;
+    // Writes each tilde the game would read as a code as the small tilde, which it shows as text (Ctrl+.).
+    QAction *TildenAlsText1;
+    // Shows a small letter under each preview character for its banner colour (F7); off at start.
+    QAction *Farbbuchstaben1;
     // The preview's submenu of colour runs; its first entry, "Rot, Grün, Blau", has a shortcut of its own.
     QMenu *Farbfolge1;
     QAction *RotGruenBlau1;
     QAction *Wortweise1;
+    // Runs every sequence from its last colour to its first.
+    QAction *Umgekehrt1;
 
     // Colours the selection, or without one the whole preview, with the colours of the sequence in turn.
     void Farbfolge1Click(std::span<const composition::TColor> sequence);
@@ -108,6 +114,7 @@ public slots:
     void BitBtn7Click();
     void Hilfe1Click();
     void BannercodeEinfuegen1Click();
+    void TildenAlsText1Click();
 
 private:
     void setupControls();
@@ -132,6 +139,7 @@ private:
     void openSearch();
     void closeSearch();
     void setupColourRuns();
+    void setupColourLetters();
     // Greys the code while the preview's characters it stands for have changed since.
     void followCodeSource();
 

@@ -143,27 +143,7 @@ void CharacterPalette::pick(int pos)
     emit characterPicked(formattedChars(pos, 1).front().ch);
 }
 
-int CharacterPalette::characterAt(QPoint viewportPos) const
-{
-    const QPointF point = QPointF(viewportPos) + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        const QTextLayout *layout = block.layout();
-        const QPointF origin = layout->position();
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            const QRectF lineRect = line.rect().translated(origin);
-            if (point.y() < lineRect.top() || point.y() >= lineRect.bottom())
-                continue;
-            // Qt finds the character under the point, or the nearest one where the point lies beside the line.
-            const qreal x = point.x() - origin.x();
-            const int k = line.xToCursor(x, QTextLine::CursorOnCharacter);
-            const bool inBox =
-                k < line.textStart() + line.textLength() && x >= line.cursorToX(k) && x < line.cursorToX(k + 1);
-            return inBox ? block.position() + k : -1;
-        }
-    }
-    return -1;
-}
+int CharacterPalette::characterAt(QPoint viewportPos) const { return ui::characterAt(*this, viewportPos); }
 
 bool CharacterPalette::isCharacter(int pos) const
 {

@@ -2,12 +2,15 @@
 
 #include "composition/BannerCode.h"
 #include "composition/PlainText.h"
+#include "ui/CodeMarks.h"
+#include "ui/FieldDocument.h"
 #include "ui/FieldText.h"
 #include "ui/Keys.h"
 #include "ui/PreviewMarks.h"
 
 #include <QDropEvent>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -16,6 +19,7 @@
 #include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QToolTip>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -45,6 +49,10 @@ CodeField::CodeField(QWidget *parent)
     // One line, as the game's chat line is: a long code scrolls sideways to the caret instead of wrapping onto lines
     // the field is too low to show.
     setLineWrapMode(QTextEdit::NoWrap);
+    addMarkPainter([this](QPainter &painter, const QRect &rect) {
+        if (m_codeMarks)
+            paintCodeMarks(*this, painter, rect, m_outOfDate);
+    });
     connect(this, &QTextEdit::textChanged, this, [this] {
         // A change the field makes itself, or input whose note follows the change, sets the note on its own.
         if (!m_changing) {
@@ -105,23 +113,52 @@ void CodeField::note(LeftOut why) { m_leftOut |= 1u << unsigned(why); }
 
 bool CodeField::noted(LeftOut why) const { return m_leftOut & (1u << unsigned(why)); }
 
-void CodeField::showNote()
+void CodeField::setCodeMarks(bool shown)
 {
-    QString tip = u"Der Bannercode. Was hier getippt oder eingefügt wird, zeigt die Vorschau sofort."_s;
+    m_codeMarks = shown;
+    viewport()->update();
+}
+
+QString CodeField::notes() const
+{
+    QString notes;
     if (m_outOfDate)
-        tip += u"\nDie Vorschau hat sich seit diesem Code geändert; „Generiere Bannercode“ erzeugt ihn neu."_s;
+        notes += u"\nDie Vorschau hat sich seit diesem Code geändert; „Generiere Bannercode“ erzeugt ihn neu."_s;
     if (noted(LeftOut::OutsideCodePage))
-        tip += u"\nZeichen, die es in Windows-1252 nicht gibt, und Steuerzeichen wurden weggelassen."_s;
+        notes += u"\nZeichen, die es in Windows-1252 nicht gibt, und Steuerzeichen wurden weggelassen."_s;
     if (noted(LeftOut::FieldFull)) {
         const QLocale german(QLocale::German);
-        tip += u"\nDer Code darf höchstens %1 Zeichen Vorschau ergeben und %2 Zeichen lang sein; der Rest wurde "
-               u"nicht übernommen."_s.arg(german.toString(qulonglong(m_maxDecodedChars)), german.toString(maxLength()));
+        notes +=
+            u"\nDer Code darf höchstens %1 Zeichen Vorschau ergeben und %2 Zeichen lang sein; der Rest wurde "
+            u"nicht übernommen."_s.arg(german.toString(qulonglong(m_maxDecodedChars)), german.toString(maxLength()));
     }
-    setToolTip(tip);
+    return notes;
+}
+
+void CodeField::showNote()
+{
+    setToolTip(u"Der Bannercode. Was hier getippt oder eingefügt wird, zeigt die Vorschau sofort."_s + notes());
+}
+
+bool CodeField::showCodeTip(const QPoint &viewportPos, const QPoint &globalPos)
+{
+    const int pointed = characterAt(*this, viewportPos);
+    const std::optional<int> tilde = pointed < 0 ? std::nullopt : codeAround(*document(), pointed);
+    if (!tilde || !m_codeMarks)
+        return false;
+    const char letter = char(fieldByte(document()->characterAt(*tilde + 1)));
+    QToolTip::showText(globalPos, codeName(letter) + notes(), this);
+    return true;
 }
 
 bool CodeField::event(QEvent *event)
 {
+    // Over a code the tooltip names what it does; elsewhere it is the field's own.
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        if (showCodeTip(viewport()->mapFrom(this, help->pos()), help->globalPos()))
+            return true;
+    }
     // Undo and redo here are the code's own; the window's shortcuts for the preview must not take them.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto *key = static_cast<QKeyEvent *>(event);

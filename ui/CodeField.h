@@ -41,6 +41,8 @@ public:
     // Whether the preview has changed since this code: the code is then drawn grey, and its tooltip says so beside
     // any note on input left out.
     void setOutOfDate(bool outOfDate);
+    // Whether each code is drawn as what it does (ui/CodeMarks.h); on from the start.
+    void setCodeMarks(bool shown);
 
 signals:
     // The player changed the code: typing, deleting, a paste, a drop, a cut, undo or redo.
@@ -60,11 +62,16 @@ private:
     void note(LeftOut why);
     bool noted(LeftOut why) const;
     void showNote();
+    // The notes beside the field's description: out of date, input left out; one per line, each after a line break.
+    QString notes() const;
+    // Names the code under the pointer, with the notes; false where the pointer is over no code.
+    bool showCodeTip(const QPoint &viewportPos, const QPoint &globalPos);
 
     std::size_t m_maxDecodedChars = SIZE_MAX;
     // Why input was left out, one bit for each reason; shown in the tooltip until the code changes again.
     unsigned char m_leftOut = 0;
     bool m_outOfDate = false;
+    bool m_codeMarks = true;
     // Set while the field makes a change of its own or takes the player's input, whose notes come after the change.
     bool m_changing = false;
 };

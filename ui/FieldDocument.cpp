@@ -5,10 +5,14 @@
 #include "ui/FieldText.h"
 #include "ui/FormatMapping.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFont>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -19,6 +23,33 @@ namespace ui {
 using composition::FormattedChar;
 
 int documentLength(const QTextDocument &document) { return document.characterCount() - 1; }
+
+int characterAt(const QTextDocument &document, const QPointF &point)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        const QPointF origin = layout->position();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const QRectF lineRect = line.rect().translated(origin);
+            if (point.y() < lineRect.top() || point.y() >= lineRect.bottom())
+                continue;
+            // Qt finds the character under the point, or the nearest one where the point lies beside the line.
+            const qreal x = point.x() - origin.x();
+            const int k = line.xToCursor(x, QTextLine::CursorOnCharacter);
+            const bool inBox =
+                k < line.textStart() + line.textLength() && x >= line.cursorToX(k) && x < line.cursorToX(k + 1);
+            return inBox ? block.position() + k : -1;
+        }
+    }
+    return -1;
+}
+
+int characterAt(const QTextEdit &field, const QPoint &viewportPos)
+{
+    const QPointF offset(field.horizontalScrollBar()->value(), field.verticalScrollBar()->value());
+    return characterAt(*field.document(), QPointF(viewportPos) + offset);
+}
 
 QTextCursor selectionCursor(QTextDocument *document, int start, int length)
 {
@@ -164,6 +195,23 @@ bool recolor(QTextDocument &document, int from, std::span<const composition::TCo
     if (changed)
         cursor.endEditBlock();
     return changed;
+}
+
+bool replaceCharacters(QTextDocument &document, std::span<const std::size_t> positions, unsigned char byte)
+{
+    if (positions.empty())
+        return false;
+    const QString text = toFieldText(std::string(1, char(byte)));
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    for (const std::size_t at : positions) {
+        cursor.setPosition(int(at));
+        cursor.setPosition(int(at) + 1, QTextCursor::KeepAnchor);
+        // With a selection the cursor reads the format of the selected character.
+        cursor.insertText(text, cursor.charFormat());
+    }
+    cursor.endEditBlock();
+    return true;
 }
 
 void insertChars(QTextCursor &cursor, std::span<const FormattedChar> chars, const QTextCharFormat &fieldFormat)

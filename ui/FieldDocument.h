@@ -18,13 +18,20 @@
 #include <vector>
 
 class QFont;
+class QPointF;
 class QTextCursor;
 class QTextDocument;
+class QTextEdit;
 
 namespace ui {
 
 // How many characters the document holds.
 int documentLength(const QTextDocument &document);
+
+// The character whose box holds the point of the laid-out document, or -1 beside the text.
+int characterAt(const QTextDocument &document, const QPointF &point);
+// The character of the field under the point of its viewport, as scrolled, or -1 beside the text.
+int characterAt(const QTextEdit &field, const QPoint &viewportPos);
 
 // A cursor that selects [start, start + length), clamped to the text; the anchor at start.
 QTextCursor selectionCursor(QTextDocument *document, int start, int length);
@@ -58,6 +65,10 @@ std::vector<FormatRun> formatRuns(const QTextDocument &document, int from, int t
 // as the text before it; false when nothing changed, and then there is no undo step either.
 bool recolor(QTextDocument &document, int from, std::span<const composition::TColor> colors,
              const QTextCharFormat &fieldFormat);
+
+// Writes the byte in place of the character at each of the positions, in that character's own format, in one edit
+// block, so that one undo takes it back; false when there was none.
+bool replaceCharacters(QTextDocument &document, std::span<const std::size_t> positions, unsigned char byte);
 
 // Replaces the cursor's selection with the characters, each run of one format in a single insertion, so that a
 // long paste costs a handful of document operations; the cursor ends just after them. The characters the font

@@ -29,6 +29,7 @@
 #include <QTextFrame>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -164,6 +165,19 @@ void RichTextField::mapSelectionStyles(const std::function<TFontStyles(TFontStyl
 bool RichTextField::setColors(int from, std::span<const TColor> colors)
 {
     return recolor(*document(), from, colors, m_defaultFormat);
+}
+
+bool RichTextField::replaceCharacters(std::span<const std::size_t> positions, unsigned char byte)
+{
+    const int start = selectionStart();
+    const int selected = selectionLength();
+    if (!ui::replaceCharacters(*document(), positions, byte))
+        return false;
+    // A change of its own, not joined to the keys typed before or after it (see insert()).
+    document()->setModified(false);
+    // One character for one, so the selection keeps its place; Qt would move an end that stood at a replaced one.
+    setSelection(start, selected);
+    return true;
 }
 
 std::size_t RichTextField::room() const
@@ -412,13 +426,23 @@ void RichTextField::mouseDoubleClickEvent(QMouseEvent *event)
 
 void RichTextField::paintEvent(QPaintEvent *event)
 {
-    if (hasFocus() || !textCursor().hasSelection()) {
+    // Without the focus the selection is painted away, not by Qt's inactive highlight set to nothing: Qt draws with
+    // that while the field's own context menu is open too, and the selection must show while the menu acts on it.
+    if (hasFocus() || !textCursor().hasSelection())
         QTextEdit::paintEvent(event);
+    else
+        paintWithoutSelection(*this, event->rect());
+    if (m_markPainters.empty())
         return;
-    }
-    // Not Qt's inactive highlight set to nothing: Qt draws with it while the field's own context menu is open too,
-    // and the selection must show while the menu acts on it.
-    paintWithoutSelection(*this, event->rect());
+    QPainter painter(viewport());
+    for (const MarkPainter &paint : m_markPainters)
+        paint(painter, event->rect());
+}
+
+void RichTextField::addMarkPainter(MarkPainter painter)
+{
+    m_markPainters.push_back(std::move(painter));
+    viewport()->update();
 }
 
 void RichTextField::addContextAction(QAction *action)

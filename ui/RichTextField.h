@@ -17,6 +17,7 @@
 
 class QAction;
 class QMimeData;
+class QPainter;
 
 namespace ui {
 
@@ -66,6 +67,10 @@ public:
     // Gives the characters from `from` on one colour each, by ui::recolor(): one undo step, or none if nothing changed.
     bool setColors(int from, std::span<const composition::TColor> colors);
 
+    // Writes the byte in place of the character at each position, each in its own format: one undo step of its own,
+    // or none if there are no positions. The selection stays where it was.
+    bool replaceCharacters(std::span<const std::size_t> positions, unsigned char byte);
+
     // The characters [from, from + count) with their formats; stops early at the end of the text, so its cost
     // follows count, not the length of the field.
     std::vector<composition::FormattedChar> formattedChars(int from, int count) const;
@@ -79,6 +84,11 @@ public:
 
     // Actions offered below the standard entries of the field's context menu.
     void addContextAction(QAction *action);
+
+    // Draws marks over the text once the field has painted it, with a painter on the viewport, for the rect to be
+    // painted: never part of the text, so that no copy, undo or code carries them.
+    using MarkPainter = std::function<void(QPainter &painter, const QRect &rect)>;
+    void addMarkPainter(MarkPainter painter);
 
 signals:
     // Emitted for every press of any mouse button, the second press of a double-click included, after the field
@@ -146,6 +156,7 @@ private:
     mutable std::optional<bool> m_moveStartedDrag;
     bool m_typingFormatSet = false;
     QList<QAction *> m_contextActions;
+    std::vector<MarkPainter> m_markPainters;
 };
 
 } // namespace ui

@@ -2,6 +2,7 @@
 #include "tests/composition/CompositionTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -185,6 +186,58 @@ TEST(TildesReadAsCodes, OnlyWhereTheCodeLetterFollowsDirectly)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(tildesReadAsCodes(c.chars), c.tildes);
     }
+}
+
+// What the code field marks: each code where the decoder reads one, and what it does.
+TEST(CodeAt, IsWhatTheDecoderReads)
+{
+    const std::string code = "~r~g~b~k~B~U~I~x~~b~";
+    const struct
+    {
+        std::size_t at;
+        char letter; // 0: no code starts there
+        std::optional<TColor> colour;
+        unsigned toggles;
+    } cases[] = {
+        {0, 'r', kRed, 0},
+        {2, 'g', kGreen, 0},
+        {4, 'b', kBlue, 0},
+        {6, 'k', kBlack, 0},
+        {8, 'B', std::nullopt, fsBold},
+        {10, 'U', std::nullopt, fsUnderline},
+        {12, 'I', std::nullopt, fsItalic},
+        {1, 0, std::nullopt, 0},  // a letter is no tilde
+        {14, 0, std::nullopt, 0}, // an unknown letter
+        {16, 0, std::nullopt, 0}, // a tilde before a tilde is text
+        {17, 'b', kBlue, 0},      // and the second one starts the code
+        {19, 0, std::nullopt, 0}, // a tilde at the end
+        {20, 0, std::nullopt, 0}, // past the end
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.at);
+        const std::optional<CodeMeaning> meaning = codeAt(code, c.at);
+        ASSERT_EQ(meaning.has_value(), c.letter != 0);
+        if (!meaning)
+            continue;
+        EXPECT_EQ(meaning->letter, c.letter);
+        EXPECT_EQ(meaning->colour, c.colour);
+        EXPECT_EQ(meaning->toggles, TFontStyles(c.toggles));
+    }
+    // The decoder makes one character of everything but the codes codeAt() finds.
+    std::size_t codes = 0;
+    for (std::size_t i = 0; i < code.size(); ++i)
+        codes += codeAt(code, i) ? 1 : 0;
+    EXPECT_EQ(decodeBannerCode(code).size(), code.size() - 2 * codes);
+}
+
+TEST(ColourCodeLetter, NamesTheFourColours)
+{
+    EXPECT_EQ(colourCodeLetter(kRed), 'r');
+    EXPECT_EQ(colourCodeLetter(kGreen), 'g');
+    EXPECT_EQ(colourCodeLetter(kBlue), 'b');
+    EXPECT_EQ(colourCodeLetter(kBlack), 'k');
+    EXPECT_EQ(colourCodeLetter(clWindowText), '\0');
+    EXPECT_EQ(colourCodeLetter(rgb(255, 0, 0)), '\0');
 }
 
 // Codes as a player types or pastes them: mostly tildes, code letters and line breaks, where counting can go wrong.

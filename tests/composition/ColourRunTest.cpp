@@ -23,6 +23,7 @@ struct RunCase
     RunStep step;
     // One letter per character, as the game's colour codes name them; empty where the run changes nothing.
     std::string colours;
+    RunOrder order = RunOrder::Forward;
 };
 
 void PrintTo(const RunCase &c, std::ostream *os) { *os << c.name; }
@@ -58,11 +59,12 @@ class ColourRun : public testing::TestWithParam<RunCase>
 TEST_P(ColourRun, GivesEachCharacterItsColour)
 {
     const RunCase &c = GetParam();
-    EXPECT_EQ(letters(colourRun(c.chars, c.sequence, c.step)), c.colours);
+    EXPECT_EQ(letters(colourRun(c.chars, c.sequence, c.step, c.order)), c.colours);
 }
 
 constexpr RunStep kChar = RunStep::PerCharacter;
 constexpr RunStep kWord = RunStep::PerWord;
+constexpr RunOrder kReversed = RunOrder::Reversed;
 
 const RunCase kCases[] = {
     // Every sequence, in turn from its first colour and round again.
@@ -72,6 +74,13 @@ const RunCase kCases[] = {
     {"GreenBlue", banner({{"abc"}}), kGreenBlue, kChar, "gbg"},
     {"BlackRed", banner({{"abc"}}), kBlackRed, kChar, "krk"},
     {"BlackBlue", banner({{"abc"}}), kBlackBlue, kChar, "kbk"},
+    {"BlackGreen", banner({{"abc"}}), kBlackGreen, kChar, "kgk"},
+    // Reversed: from the last colour to the first, and round again from the last.
+    {"RedGreenBlueReversed", banner({{"abcd"}}), kRedGreenBlue, kChar, "bgrb", kReversed},
+    {"BlackGreenReversed", banner({{"abc"}}), kBlackGreen, kChar, "gkg", kReversed},
+    {"SpaceTakesColourBeforeReversed", banner({{" ab cd"}}), kRedGreenBlue, kChar, "bbggrb", kReversed},
+    {"WordsReversed", banner({{"ab cd ef gh"}}), kRedGreenBlue, kWord, "bbbgggrrrbb", kReversed},
+    {"EmptySequenceReversed", banner({{"abc"}}), {}, kChar, "", kReversed},
     // The colours and styles the characters have do not matter, only whether they show ink.
     {"OwnFormatsIgnored", banner({{"a", kBlue, B}, {"b", clWindowText}, {"c", kRed, I | S}}), kRedGreenBlue, kChar,
      "rgb"},
@@ -114,15 +123,17 @@ TEST(ColourRun, CostsNoCodeForTheSpacesBetween)
         const char *text;
         RunStep step;
         const char *code;
+        RunOrder order = RunOrder::Forward;
     } cases[] = {
         {"abcd", kChar, "~ra~gb~bc~rd"},
         {"ab cd", kChar, "~ra~gb ~bc~rd"},
         {"ab cd ef", kWord, "~rab ~gcd ~bef"},
+        {"abcd", kChar, "~ba~gb~rc~bd", kReversed},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         std::vector<FormattedChar> chars = banner({{c.text}});
-        const std::vector<TColor> colours = colourRun(chars, kRedGreenBlue, c.step);
+        const std::vector<TColor> colours = colourRun(chars, kRedGreenBlue, c.step, c.order);
         ASSERT_EQ(colours.size(), chars.size());
         for (std::size_t i = 0; i < chars.size(); ++i)
             chars[i].color = colours[i];

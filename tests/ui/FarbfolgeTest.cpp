@@ -126,10 +126,13 @@ void TestFarbfolge::contextMenuOffersTheRuns()
     // Below "Bannercode einfügen", the last of the entries.
     QVERIFY2(entries.size() >= 2, qPrintable(entries.join(u", "_s)));
     QCOMPARE(entries.mid(entries.size() - 2), (QStringList{u"Bannercode einfügen"_s, u"Farbfolge"_s}));
-    QCOMPARE(runs, (QStringList{u"Rot, Grün, Blau"_s, u"Rot, Blau"_s, u"Rot, Grün"_s, u"Grün, Blau"_s,
-                                u"Schwarz, Rot"_s, u"Schwarz, Blau"_s, u"|"_s, u"Wortweise"_s}));
+    QCOMPARE(runs,
+             (QStringList{u"Rot, Grün, Blau"_s, u"Rot, Blau"_s, u"Rot, Grün"_s, u"Grün, Blau"_s, u"Schwarz, Rot"_s,
+                          u"Schwarz, Blau"_s, u"Schwarz, Grün"_s, u"|"_s, u"Wortweise"_s, u"Umgekehrt"_s}));
     QVERIFY(wordwiseCheckable);
     QVERIFY(!wordwiseChecked);
+    QVERIFY(m_form->Umgekehrt1->isCheckable());
+    QVERIFY(!m_form->Umgekehrt1->isChecked());
     QCOMPARE(m_form->RotGruenBlau1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_5));
 }
 
@@ -141,22 +144,33 @@ void TestFarbfolge::runColoursTheBanner_data()
     QTest::addColumn<bool>("wordwise");
     QTest::addColumn<QString>("run"); // a caption of the submenu, or "Ctrl+5"
     QTest::addColumn<QString>("code");
-    QTest::newRow("abcd, Ctrl+A, Ctrl+5") << u"abcd"_s << -1 << 0 << false << u"Ctrl+5"_s << u"~ra~gb~bc~rd"_s;
-    QTest::newRow("ab cd, Ctrl+A, Ctrl+5") << u"ab cd"_s << -1 << 0 << false << u"Ctrl+5"_s << u"~ra~gb ~bc~rd"_s;
-    QTest::newRow("abc, no selection") << u"abc"_s << 0 << 0 << false << u"Ctrl+5"_s << u"~ra~gb~bc"_s;
-    QTest::newRow("ab cd ef, Wortweise") << u"ab cd ef"_s << -1 << 0 << true << u"Ctrl+5"_s << u"~rab ~gcd ~bef"_s;
+    QTest::addColumn<bool>("reversed");
+    QTest::newRow("abcd, Ctrl+A, Ctrl+5") << u"abcd"_s << -1 << 0 << false << u"Ctrl+5"_s << u"~ra~gb~bc~rd"_s << false;
+    QTest::newRow("ab cd, Ctrl+A, Ctrl+5")
+        << u"ab cd"_s << -1 << 0 << false << u"Ctrl+5"_s << u"~ra~gb ~bc~rd"_s << false;
+    QTest::newRow("abc, no selection") << u"abc"_s << 0 << 0 << false << u"Ctrl+5"_s << u"~ra~gb~bc"_s << false;
+    QTest::newRow("ab cd ef, Wortweise") << u"ab cd ef"_s << -1 << 0 << true << u"Ctrl+5"_s << u"~rab ~gcd ~bef"_s
+                                         << false;
     QTest::newRow("menu: Rot, Grün, Blau")
-        << u"abcd"_s << -1 << 0 << false << u"Rot, Grün, Blau"_s << u"~ra~gb~bc~rd"_s;
-    QTest::newRow("menu: Rot, Blau") << u"abc"_s << -1 << 0 << false << u"Rot, Blau"_s << u"~ra~bb~rc"_s;
-    QTest::newRow("menu: Rot, Grün") << u"abc"_s << -1 << 0 << false << u"Rot, Grün"_s << u"~ra~gb~rc"_s;
-    QTest::newRow("menu: Grün, Blau") << u"abc"_s << -1 << 0 << false << u"Grün, Blau"_s << u"~ga~bb~gc"_s;
-    QTest::newRow("menu: Schwarz, Rot") << u"abc"_s << -1 << 0 << false << u"Schwarz, Rot"_s << u"~ka~rb~kc"_s;
+        << u"abcd"_s << -1 << 0 << false << u"Rot, Grün, Blau"_s << u"~ra~gb~bc~rd"_s << false;
+    QTest::newRow("menu: Rot, Blau") << u"abc"_s << -1 << 0 << false << u"Rot, Blau"_s << u"~ra~bb~rc"_s << false;
+    QTest::newRow("menu: Rot, Grün") << u"abc"_s << -1 << 0 << false << u"Rot, Grün"_s << u"~ra~gb~rc"_s << false;
+    QTest::newRow("menu: Grün, Blau") << u"abc"_s << -1 << 0 << false << u"Grün, Blau"_s << u"~ga~bb~gc"_s << false;
+    QTest::newRow("menu: Schwarz, Rot") << u"abc"_s << -1 << 0 << false << u"Schwarz, Rot"_s << u"~ka~rb~kc"_s << false;
     QTest::newRow("menu: Schwarz, Blau, Wortweise")
-        << u"ab cd"_s << -1 << 0 << true << u"Schwarz, Blau"_s << u"~kab ~bcd"_s;
+        << u"ab cd"_s << -1 << 0 << true << u"Schwarz, Blau"_s << u"~kab ~bcd"_s << false;
     // A selection starting inside a word: the rest of the preview keeps its colour.
-    QTest::newRow("selection inside a word") << u"Gilde am"_s << 2 << 6 << true << u"Ctrl+5"_s << u"~kGi~rlde ~gam"_s;
+    QTest::newRow("selection inside a word")
+        << u"Gilde am"_s << 2 << 6 << true << u"Ctrl+5"_s << u"~kGi~rlde ~gam"_s << false;
     QTest::newRow("line break costs no step")
-        << u"ab\ncd"_s << -1 << 0 << false << u"Ctrl+5"_s << u"~ra~gb\r\n~bc~rd"_s;
+        << u"ab\ncd"_s << -1 << 0 << false << u"Ctrl+5"_s << u"~ra~gb\r\n~bc~rd"_s << false;
+    QTest::newRow("menu: Schwarz, Grün") << u"abc"_s << -1 << 0 << false << u"Schwarz, Grün"_s << u"~ka~gb~kc"_s
+                                         << false;
+    // Umgekehrt: from the last colour to the first.
+    QTest::newRow("abcd, Umgekehrt, Ctrl+5")
+        << u"abcd"_s << -1 << 0 << false << u"Ctrl+5"_s << u"~ba~gb~rc~bd"_s << true;
+    QTest::newRow("menu: Schwarz, Grün, Umgekehrt, Wortweise")
+        << u"ab cd ef"_s << -1 << 0 << true << u"Schwarz, Grün"_s << u"~gab ~kcd ~gef"_s << true;
 }
 
 // The README's rule "Farbfolge".
@@ -168,6 +182,7 @@ void TestFarbfolge::runColoursTheBanner()
     QFETCH(bool, wordwise);
     QFETCH(QString, run);
     QFETCH(QString, code);
+    QFETCH(bool, reversed);
     typeLines(text);
     if (selectionStart < 0)
         QTest::keyClick(preview(), Qt::Key_A, Qt::ControlModifier);
@@ -175,6 +190,11 @@ void TestFarbfolge::runColoursTheBanner()
         preview()->setSelection(selectionStart, selectionLength);
     if (wordwise)
         m_form->Wortweise1->trigger();
+    // With a run from the menu, through the menu as well.
+    if (reversed && run == u"Ctrl+5"_s)
+        m_form->Umgekehrt1->trigger();
+    else if (reversed)
+        triggerRun(u"Umgekehrt"_s);
     if (run == u"Ctrl+5"_s)
         QTest::keyClick(preview(), Qt::Key_5, Qt::ControlModifier);
     else

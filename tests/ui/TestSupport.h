@@ -17,6 +17,7 @@
 #include <QDebug>
 #include <QDropEvent>
 #include <QFile>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMetaType>
 #include <QMimeData>
@@ -28,6 +29,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
+#include <QToolTip>
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
@@ -308,6 +310,19 @@ inline QPoint pointIn(const QTextEdit *field, int position, qreal fraction)
 {
     const QRect box = charBox(field, position);
     return {box.left() + int(fraction * box.width()), box.center().y()};
+}
+
+// The tooltip the field shows with the pointer over the character at position, as the platform asks for it; empty
+// for none. Qt keeps a hidden tip's text for a while, so a stand-in shown first tells a new tip from none.
+inline QString tooltipAt(QTextEdit *field, int position)
+{
+    const QPoint at = field->viewport()->mapTo(field, pointIn(field, position, 0.5));
+    const QString none = QStringLiteral("(keiner)");
+    QToolTip::showText(field->mapToGlobal(at), none, field);
+    QHelpEvent event(QEvent::ToolTip, at, field->mapToGlobal(at));
+    QApplication::sendEvent(field, &event);
+    const QString tip = QToolTip::text();
+    return tip == none ? QString() : tip;
 }
 
 // Closes the main window from inside the application's event loop, where alone Qt reports the last window closing,
