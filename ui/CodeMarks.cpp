@@ -3,6 +3,7 @@
 #include "composition/BannerCode.h"
 #include "ui/FieldText.h"
 #include "ui/FormatMapping.h"
+#include "ui/PreviewMarks.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <algorithm>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -20,9 +22,9 @@ namespace ui {
 
 namespace {
 
-// The grey of an out-of-date code (ui/PreviewMarks.cpp). An out-of-date code's marks keep a quarter of their own
-// colour: enough to tell the codes apart, and never as dark as a code that is up to date.
-const QColor kOutOfDateText(112, 112, 112);
+// An out-of-date code's marks keep a quarter of their own colour over its grey: enough to tell the codes apart,
+// and no darker than the rest of the out-of-date code.
+using marks::kOutOfDateText;
 
 // The code starting at i of a block's text.
 std::optional<composition::CodeMeaning> codeAt(QStringView text, qsizetype i)
@@ -44,8 +46,13 @@ std::optional<composition::CodeMeaning> codeAround(QStringView text, qsizetype k
 QColor faded(const QColor &c)
 {
     const auto quarter = [](int own, int grey) { return (own + 3 * grey) / 4; };
-    return QColor(quarter(c.red(), kOutOfDateText.red()), quarter(c.green(), kOutOfDateText.green()),
-                  quarter(c.blue(), kOutOfDateText.blue()));
+    QColor mixed(quarter(c.red(), kOutOfDateText.red()), quarter(c.green(), kOutOfDateText.green()),
+                 quarter(c.blue(), kOutOfDateText.blue()));
+    // A dark code (black, blue) would come out darker than the grey and read as up to date: lift it until none of
+    // its parts is darker than the grey's.
+    const int lift = std::max(0, kOutOfDateText.red() - std::min({mixed.red(), mixed.green(), mixed.blue()}));
+    return QColor(std::min(255, mixed.red() + lift), std::min(255, mixed.green() + lift),
+                  std::min(255, mixed.blue() + lift));
 }
 
 } // namespace

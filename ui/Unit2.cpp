@@ -93,6 +93,11 @@ const QStringList &TForm2::canDoLines()
         u"und Ende springen an Anfang und Ende des ganzen Codes."_s,
         u"„Farbfolge“ im Kontextmenü der Vorschau färbt die Markierung (oder alles) in wechselnden Farben, Strg+5 in "
         u"Rot, Grün, Blau."_s,
+        u"Unter „Farbfolge“ gibt es auch „Schwarz, Grün“; mit „Umgekehrt“ läuft jede Folge von ihrer letzten Farbe "
+        u"zur ersten."_s,
+        u"Strg+. schreibt jede rot gewellte Tilde als kleine Tilde „˜“, die Meridian als Text zeigt."_s,
+        u"F7 zeigt unter jedem Zeichen der Vorschau den Buchstaben seiner Farbe: r, g, b oder k."_s,
+        u"Im Bannercode-Feld erscheint jeder Code, wie er wirkt; der Tooltip über einem Code nennt ihn („~r: Rot“)."_s,
         u"Strg+Z macht die letzte Änderung der Vorschau rückgängig, Strg+Y oder Strg+Umschalt+Z stellt sie wieder "
         u"her; Bannercode-Feld und Hilfetext haben ihr eigenes Rückgängig."_s,
         u"Tab wechselt zwischen Feldern und Buttons; Eingabe oder Leertaste drückt den Button, der den Fokus hat."_s,

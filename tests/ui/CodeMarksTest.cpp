@@ -4,6 +4,7 @@
 #include "ui/Banner.h"
 #include "ui/Clipboard.h"
 #include "ui/CodeField.h"
+#include "ui/PreviewMarks.h"
 #include "ui/RichTextField.h"
 
 #include <QApplication>
@@ -146,11 +147,14 @@ void TestCodeMarks::outOfDateGreyAndSelectionStillRead()
     QTest::mouseClick(m_form->Button1, Qt::LeftButton);
     QCOMPARE(text1252(field()), "~rRx");
     QTest::keyClicks(m_form->RichEdit1, u"y"_s);
-    QTRY_COMPARE(QColor(field()->extraSelections().value(0).format.foreground().color()), QColor(112, 112, 112));
+    QTRY_COMPARE(QColor(field()->extraSelections().value(0).format.foreground().color()), ui::marks::kOutOfDateText);
     const QImage grey = shown();
-    // The game's characters grey, no black left; the code still reddish.
+    // The game's characters grey, nothing darker than the grey left; the code still reddish.
+    const std::function<bool(const QColor &)> darkerThanGrey = [](const QColor &c) {
+        return qGray(c.rgb()) < qGray(ui::marks::kOutOfDateText.rgb()) - 12;
+    };
     for (const int at : {2, 3}) {
-        QCOMPARE(countIn(grey, charBox(field(), at), isBlackInk), 0);
+        QCOMPARE(countIn(grey, charBox(field(), at), darkerThanGrey), 0);
         QVERIFY(countIn(grey, charBox(field(), at), isGreyInk) > 3);
     }
     for (const int at : {0, 1})
