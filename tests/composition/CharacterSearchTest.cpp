@@ -63,6 +63,7 @@ void expectFirsts(std::initializer_list<First> firsts)
 const Bytes kGuillemets = {0xBB, 0xAB, 0x9B, 0x8B}; // » « › ‹, in palette order
 const Bytes kTildes = {0xF5, 0xF1, 0xE3, 0xD5, 0xD1, 0xC3, 0x98, '~'};
 
+// The README's rule "Search by name".
 TEST(CharacterSearch, FindsWhatPlayersCallTheCharacters)
 {
     expectRows({
@@ -110,6 +111,7 @@ TEST(CharacterSearch, FindsTheCharacterItselfFirst)
     EXPECT_EQ(searchCharacters(u"u\u0308").front(), 0xFC);
 }
 
+// The README's rule "Search forgives".
 TEST(CharacterSearch, FoldsCaseUmlautsAndSharpS)
 {
     expectRows({
@@ -182,6 +184,7 @@ TEST(CharacterSearch, ForgivesOneTypoInAWordOfFiveLettersOrMore)
     });
 }
 
+// The README's rule "Best match first".
 TEST(CharacterSearch, ExactWordsThenStartsThenTypos)
 {
     expectRows({

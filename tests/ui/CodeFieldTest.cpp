@@ -429,6 +429,7 @@ void TestCodeField::outOfDateOnlyOnceThePreviewChanges()
 
 // The game's chat line is one line: a code wider than the field stays one line, scrolled to the caret, and Home and
 // End go to the whole code's ends, even across a line break that a paste brought.
+// The README's rule "One line of code".
 void TestCodeField::isOneLineScrolledToTheCaret()
 {
     start();

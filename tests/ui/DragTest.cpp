@@ -59,6 +59,7 @@ void TestDrag::endsOnTheRelease_data()
     QTest::newRow("tall field, up") << u"tall"_s << QPoint(0, -1);
 }
 
+// The README's rule "A drag ends on release".
 void TestDrag::endsOnTheRelease()
 {
     QFETCH(QString, field);

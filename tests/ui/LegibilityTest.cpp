@@ -116,6 +116,7 @@ private:
     ui::CodeField *code() const { return m_form->RichEdit2; }
 };
 
+// The README's rule "Marks keep the colours legible".
 void TestLegibility::bannerColoursKeepTheirContrastPastTheSixtieth()
 {
     // A bold M in each colour at the start and past the 60th character, narrow letters between, all on one line.
@@ -242,6 +243,7 @@ void TestLegibility::marksAndTextsAreLegible()
 
 // Tab from the preview through every stop and back: at each, the window differs from itself with the focus
 // nowhere, the fields on their frame (the caret blinks), the buttons and the palette anywhere on them.
+// The README's rule "Focus shows".
 void TestLegibility::everyTabStopShowsTheFocus()
 {
     const QList<QWidget *> expected{m_form->RichEdit1, m_form->Button1, m_form->RichEdit2, m_form->RichEdit3,
@@ -302,6 +304,7 @@ void TestLegibility::statusLineShowsItsDescendersWhole()
     QVERIFY(label->geometry().bottom() < palette->geometry().top());
 }
 
+// The README's rule "Hints in empty fields".
 void TestLegibility::emptyFieldsShowHintsThatReachNothing()
 {
     // Both hints show while their fields are empty.
@@ -331,6 +334,7 @@ void TestLegibility::emptyFieldsShowHintsThatReachNothing()
     QCOMPARE(QString::fromStdString(code()->code()).contains(u"Generiere"_s), false);
 }
 
+// The README's rule "A line break shows".
 void TestLegibility::lineBreakShowsAMarkThatIsNoCharacter()
 {
     QTest::keyClicks(preview(), u"ab"_s);

@@ -498,7 +498,7 @@ void TestPasteForms::everyFormAsOtherProgramsOfferIt_data()
 }
 
 // Ctrl+V and a drop alike, into the preview and into the help window.
-// The README's rule "Hidden text stays hidden".
+// The README's rules "Hidden text stays hidden" and "HTML's bytes as a browser reads them".
 void TestPasteForms::everyFormAsOtherProgramsOfferIt()
 {
     QFETCH(QString, field);

@@ -177,7 +177,6 @@ void TestRichTextField::text1252RoundTrip()
              std::string("\r\n\x80\xE9"));
 }
 
-// The field keeps its selection without the focus but does not show it, as the platform's rich-text fields do.
 void TestRichTextField::longStretchesWrapAnywhere_data()
 {
     QTest::addColumn<std::string>("text");
@@ -215,6 +214,7 @@ void TestRichTextField::wrapFollowsEveryChange()
     QCOMPARE(m_field->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
+// The field keeps its selection without the focus but does not show it, as the platform's rich-text fields do.
 void TestRichTextField::selectionShowsOnlyWithFocus()
 {
     QWidget window;

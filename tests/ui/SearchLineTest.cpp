@@ -115,6 +115,7 @@ void TestSearchLine::enterInsertsTheBestMatchAsAPickDoes_data()
     QTest::newRow("the character itself") << u"§"_s << 0xA7;
 }
 
+// The README's rule "Enter inserts as a pick does".
 void TestSearchLine::enterInsertsTheBestMatchAsAPickDoes()
 {
     QFETCH(QString, typed);
@@ -209,6 +210,7 @@ void TestSearchLine::noMatchSaysSoAndEnterInsertsNothing()
 
 void TestSearchLine::escapeClosesAndGivesTheFocusBack_data() { addFocusRows(false); }
 
+// The README's rule "Escape closes the search".
 void TestSearchLine::escapeClosesAndGivesTheFocusBack()
 {
     QFETCH(QString, focus);
@@ -234,6 +236,7 @@ void TestSearchLine::escapeClosesAndGivesTheFocusBack()
     QCOMPARE(line()->markedCharacter(), std::optional<unsigned char>(0x80));
 }
 
+// The README's rule "The last eight".
 void TestSearchLine::emptyLineOffersTheLastInserted()
 {
     ctrlF();

@@ -140,6 +140,7 @@ void Unit2Test::unlistedLinesAreEmpty()
     }
 }
 
+// The README's rule "What else it does".
 void Unit2Test::canDoSectionFollowsTheNotes()
 {
     QVERIFY(line(kFixedLineCount + 1).isEmpty());
@@ -287,6 +288,7 @@ void Unit2Test::closingHidesAndKeepsEdits()
     QCOMPARE(form.RichEdit1->document()->blockCount(), kLineCount);
 }
 
+// The README's rule "Esc closes the help".
 void Unit2Test::escapeClosesAndKeepsEdits()
 {
     TForm2 &form = *m_form;
