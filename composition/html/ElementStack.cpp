@@ -33,30 +33,47 @@ void ElementStack::closeImplied(const std::string &name, std::uint16_t flags)
         popTo(m_open.back().innermostBlock);
 }
 
-void ElementStack::open(const std::string &name, std::uint16_t flags, const Attributes &attrs)
+Style ElementStack::styleOf(const std::string &name, std::uint16_t flags, const Attributes &attrs)
 {
-    Style s = style();
+    Style s = inherited(name);
     s.bold = s.bold || (flags & kBold);
     s.italic = s.italic || (flags & kItalic);
     s.underline = s.underline || (flags & kUnderline);
     s.strike = s.strike || (flags & kStrike);
     if (flags & kPre)
         s.whiteSpace = WhiteSpace::Pre;
-    s.displayNone = s.displayNone || (flags & kHidden);
     if (attrs.hasColour && name == "font")
         if (const auto colour = parseColour(attrs.colour))
             s.colour = *colour;
+    // What a page hides is hidden as display:none hides it, for the whole subtree. <head>, <template> and <noscript>
+    // (by their flag) show nothing whatever their style says. The hidden attribute and a <dialog> that is not open
+    // hide by the browser's own style sheet, so the page's display undoes that as it does in a browser. A closed
+    // <details> hides all of its content but its summary.
+    s.displayNone = s.displayNone || (flags & kHidden);
     Declarations declarations;
+    if (attrs.hidden || (name == "dialog" && !attrs.open))
+        declarations.set(DisplayNone, 1, 0);
     if (!m_sheet.empty())
-        declarations = m_sheet.match(name, attrs.classes, attrs.id);
+        declarations.override(m_sheet.match(name, attrs.classes, attrs.id));
     if (!attrs.style.empty()) {
         Declarations inline_;
         parseDeclarations(attrs.style, m_order, inline_);
         declarations.override(inline_);
     }
     declarations.applyTo(s);
+    return s;
+}
 
+void ElementStack::open(const std::string &name, std::uint16_t flags, const Attributes &attrs, const Style &s)
+{
+    if (name == "summary" && !m_open.empty())
+        m_open.back().summary.reset();
     Open open{name, s, flags};
+    open.boxless = s.displayNone;
+    if (name == "details" && !attrs.open) {
+        open.summary = s;
+        open.style.displayNone = true;
+    }
     const bool block = (flags & kBlock) != 0;
     const std::uint32_t self = std::uint32_t(m_open.size() + 1);
     if (!m_open.empty()) {
@@ -64,6 +81,9 @@ void ElementStack::open(const std::string &name, std::uint16_t flags, const Attr
         open.row = m_open.back().row;
         open.table = m_open.back().table;
     }
+    // A template's content is a document of its own: nothing in it closes what is open outside.
+    if (name == "template")
+        open.innermostBlock = open.row = open.table = 0;
     if (block)
         open.innermostBlock = self;
     if (name == "tr")
@@ -102,6 +122,14 @@ void ElementStack::readStyleSheet(std::u16string_view sheet)
     m_sheet.parse(sheet, m_order);
 }
 
+Style ElementStack::inherited(const std::string &name) const
+{
+    // The first summary of a closed <details> shows, as the details would show open; any later one does not.
+    if (name == "summary" && !m_open.empty() && m_open.back().summary)
+        return *m_open.back().summary;
+    return style();
+}
+
 bool ElementStack::innermostBlockIs(std::string_view name) const
 {
     if (m_open.empty())
@@ -125,7 +153,7 @@ void ElementStack::popAbove(std::uint32_t k)
 void ElementStack::pop()
 {
     Open &top = m_open.back();
-    if (top.flags & kBlock)
+    if ((top.flags & kBlock) && !top.boxless)
         m_blockEnds();
     if (top.flags & kCell)
         --m_cells;

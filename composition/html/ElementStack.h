@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,8 +36,11 @@ public:
 
     // The elements a start tag closes without saying so.
     void closeImplied(const std::string &name, std::uint16_t flags);
-    // Opens an element: its style is what it inherits, what its tag says, the style sheet's rules and its own style.
-    void open(const std::string &name, std::uint16_t flags, const Attributes &attrs);
+    // The style of an element that opens here: what it inherits, what its tag says, the style sheet's rules and its
+    // own style attribute.
+    Style styleOf(const std::string &name, std::uint16_t flags, const Attributes &attrs);
+    // Opens an element in the style styleOf() gave it.
+    void open(const std::string &name, std::uint16_t flags, const Attributes &attrs, const Style &style);
     // An end tag: closes the innermost open element of that name and all inside it; nothing if none is open.
     void close(const std::string &name);
     // The text of a <style> element.
@@ -49,12 +53,19 @@ private:
         std::string name;
         Style style;
         std::uint16_t flags;
+        // display:none, its own or inherited: it makes no box, so a block of it starts and ends no line.
+        bool boxless = false;
         // Where in the stack the innermost open block, row and table (or table section) are, counting from 1; 0 for
         // none.
         std::uint32_t innermostBlock = 0;
         std::uint32_t row = 0;
         std::uint32_t table = 0;
+        // A closed <details>: the style its summary takes, until that has opened.
+        std::optional<Style> summary;
     };
+
+    // The style an element opened here starts from.
+    Style inherited(const std::string &name) const;
 
     bool innermostBlockIs(std::string_view name) const;
     // Pops the open elements above the one at position k (counted from 1), and it too.

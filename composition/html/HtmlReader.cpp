@@ -127,13 +127,19 @@ private:
             return end;
         }
         const bool block = (flags & kBlock) != 0;
-        if (block)
+        const bool empty = (flags & kVoid) || attrs.selfClosed;
+        if (empty && !block)
+            return end;
+        const Style style = m_elements.styleOf(name, flags, attrs);
+        // What the page hides makes no box, so a block of it is no line either.
+        const bool line = block && !style.displayNone;
+        if (line)
             m_layout.endBlock();
-        if ((flags & kVoid) || attrs.selfClosed) {
+        if (empty) {
             // An <hr> is a line of its own.
-            if (name == "hr" && m_elements.shown())
+            if (name == "hr" && line && m_elements.shown())
                 m_layout.lineOfItsOwn();
-            if (block)
+            if (line)
                 m_layout.endBlock();
             return end;
         }
@@ -141,7 +147,7 @@ private:
             cut();
             return i;
         }
-        m_elements.open(name, flags, attrs);
+        m_elements.open(name, flags, attrs, style);
         return end;
     }
 

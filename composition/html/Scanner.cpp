@@ -32,7 +32,10 @@ void follow(std::u16string_view name, std::u16string_view value, Attributes &att
     else if (equalsIgnoringCase(name, "color")) {
         attrs.colour = value;
         attrs.hasColour = true;
-    }
+    } else if (equalsIgnoringCase(name, "hidden"))
+        attrs.hidden = true;
+    else if (equalsIgnoringCase(name, "open"))
+        attrs.open = true;
 }
 
 } // namespace

@@ -13,6 +13,8 @@ struct Attributes
     std::u16string_view id;
     std::u16string_view colour;
     bool hasColour = false;
+    bool hidden = false; // the hidden attribute
+    bool open = false;   // a <details> or <dialog> shown open
     bool selfClosed = false;
 };
 

@@ -110,6 +110,47 @@ TEST(HtmlReader, ReadsWhatACopyCarries)
         expectReads(c);
 }
 
+TEST(HtmlReader, WhatAPageHidesStaysOut)
+{
+    // The README's rule "What a page hides stays out": hidden by markup as by display:none, and with the same white
+    // space: the spaces on either side of what is left out collapse into one.
+    const Case cases[] = {
+        {"the hidden attribute and a template", "<p>sichtbar <span hidden>VERSTECKT</span><template>SCHABLONE</template> ende</p>",
+         {{"sichtbar ende"}}},
+        {"as display:none does", "<p>sichtbar <span style=\"display:none\">VERSTECKT</span> ende</p>", {{"sichtbar ende"}}},
+        {"a hidden block is no line, as it makes no box", "a <div style=\"display:none\"><p>x</p></div> b<dialog>c</dialog>d",
+         {{"a bd"}}},
+        {"hidden in any spelling and with any value", "a<p HIDDEN>b</p><p hidden=until-found>c</p><b hidden=\"\">d</b>e",
+         {{"ae"}}},
+        {"hidden for the whole subtree", "a<div hidden><span style=\"display:inline\">b</span><p>c</p></div>d",
+         {{"ad"}}},
+        {"the page's own display undoes the attribute, as in a browser",
+         "<style>.z{display:block}</style><div hidden class=z>a</div><span hidden style=\"display:inline\">b</span>",
+         {{"a\nb"}}},
+        {"a template holds a document of its own, which closes nothing outside it",
+         "<ul><li>a<template><li>b</li><p>c</template>d</ul><table><tr><td>e<template><td>f<tr>g</template>h</td></tr></table>",
+         {{"ad\neh"}}},
+        {"a template left open hides the rest", "a<template>b<p>c", {{"a"}}},
+        {"noscript", "a<noscript>b<p>c</p></noscript>d", {{"ad"}}},
+        {"a closed details shows its summary", "<details><summary>Titel</summary>Inhalt<p>mehr</p></details>nach",
+         {{"Titel\nnach"}}},
+        {"only its first summary, and nothing before it",
+         "<details>vor<summary>T</summary><summary>U</summary><b>x</b></details>", {{"T"}}},
+        {"a summary deeper in a closed details is hidden", "<details><div><summary>T</summary></div></details>x",
+         {{"x"}}},
+        {"an open details shows all", "<details open><summary>Titel</summary>Inhalt</details>", {{"Titel\nInhalt"}}},
+        {"a closed details inside an open one", "<details open><summary>A</summary><details><summary>B</summary>c</details>d</details>",
+         {{"A\nB\nd"}}},
+        {"a summary of hidden details stays hidden", "<div hidden><details open><summary>T</summary></details></div>x",
+         {{"x"}}},
+        {"a dialog shows only when open", "<dialog>a</dialog><dialog open>b</dialog><dialog OPEN=\"\">c</dialog>",
+         {{"b\nc"}}},
+        {"a hidden image and line break show nothing", "a <span hidden>x<img src=y> <br></span> b", {{"a b"}}},
+    };
+    for (const Case &c : cases)
+        expectReads(c);
+}
+
 // Where each limit cuts: before the first part that would go past it, and only then.
 TEST(HtmlReader, EachLimitCutsAtItsPlace)
 {
