@@ -48,7 +48,7 @@ Style ElementStack::styleOf(const std::string &name, std::uint16_t flags, const 
     // What a page hides is hidden as display:none hides it, for the whole subtree. <head>, <template> and <noscript>
     // (by their flag) show nothing whatever their style says. The hidden attribute and a <dialog> that is not open
     // hide by the browser's own style sheet, so the page's display undoes that as it does in a browser. A closed
-    // <details> hides all of its content but its summary.
+    // <details> hides all of its content but its first summary (open(), inherited()).
     s.displayNone = s.displayNone || (flags & kHidden);
     Declarations declarations;
     if (attrs.hidden || (name == "dialog" && !attrs.open))
