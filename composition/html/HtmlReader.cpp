@@ -108,14 +108,8 @@ private:
         if (!countTag())
             return i;
         const std::uint16_t flags = elementFlags(name);
-        if (flags & kRawText) {
-            const std::size_t close = m_in.rawTextEnd(end, name);
-            if (name == "style")
-                m_elements.readStyleSheet(m_in.input().substr(end, close - end));
-            if (close < m_in.size() && !countTag())
-                return i;
-            return m_in.pastTagEnd(close);
-        }
+        if (flags & kRawText)
+            return rawText(i, end, name);
         m_elements.closeImplied(name, flags);
         if (name == "br") {
             lineBreak();
@@ -149,6 +143,18 @@ private:
         }
         m_elements.open(name, flags, attrs, style);
         return end;
+    }
+
+    // The text of an element such as <script> or <style>, which holds no markup and shows nothing, from where its
+    // start tag at i ends up to its own end tag; a style sheet is read for the elements after it.
+    std::size_t rawText(std::size_t i, std::size_t from, const std::string &name)
+    {
+        const std::size_t close = m_in.rawTextEnd(from, name);
+        if (name == "style")
+            m_elements.readStyleSheet(m_in.input().substr(from, close - from));
+        if (close < m_in.size() && !countTag())
+            return i;
+        return m_in.pastTagEnd(close);
     }
 
     void lineBreak()
