@@ -12,9 +12,11 @@ namespace composition {
 // copy out of a browser, a word processor or the program itself carries. That is text and character references;
 // <b> <strong> <i> <em> <u> <s> <strike> <del> <font color>, headings and header cells (bold); the style attribute's
 // and simple <style> rules' (*, element, .class, element.class, #id) color, font-weight, font-style, font and
-// text-decoration; display:none and visibility:hidden, whose text is left out; white-space; paragraphs, list items,
-// table cells and <br> as line breaks, by the rule of RichTextBuilder. Images, scripts, style sheets and the head
-// show nothing, and nothing is ever loaded. A character gets clWindowText where the HTML gives it no colour.
+// text-decoration; display:none and visibility:hidden, whose text is left out, as is what a browser hides (the
+// hidden attribute, <template>, <noscript>, a closed <dialog>, a closed <details> but its summary); white-space;
+// paragraphs, list items, table cells and <br> as line breaks, by the rule of RichTextBuilder. Images, scripts, style
+// sheets and the head show nothing, and nothing is ever loaded. A character gets clWindowText where the HTML gives it
+// no colour.
 //
 // The work is linear in the input whatever its shape: each character is looked at a bounded number of times, rules
 // are looked up by name, and the reading stops once maxChars characters are taken. Past kMaxHtmlTags tags, a

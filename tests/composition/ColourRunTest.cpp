@@ -68,48 +68,48 @@ constexpr RunOrder kReversed = RunOrder::Reversed;
 
 const RunCase kCases[] = {
     // Every sequence, in turn from its first colour and round again.
-    {"RedGreenBlue", banner({{"abcd"}}), kRedGreenBlue, kChar, "rgbr"},
-    {"RedBlue", banner({{"abc"}}), kRedBlue, kChar, "rbr"},
-    {"RedGreen", banner({{"abc"}}), kRedGreen, kChar, "rgr"},
-    {"GreenBlue", banner({{"abc"}}), kGreenBlue, kChar, "gbg"},
-    {"BlackRed", banner({{"abc"}}), kBlackRed, kChar, "krk"},
-    {"BlackBlue", banner({{"abc"}}), kBlackBlue, kChar, "kbk"},
-    {"BlackGreen", banner({{"abc"}}), kBlackGreen, kChar, "kgk"},
+    {"RedGreenBlue", banner({{"abcd", kBlack}}), kRedGreenBlue, kChar, "rgbr"},
+    {"RedBlue", banner({{"abc", kBlack}}), kRedBlue, kChar, "rbr"},
+    {"RedGreen", banner({{"abc", kBlack}}), kRedGreen, kChar, "rgr"},
+    {"GreenBlue", banner({{"abc", kBlack}}), kGreenBlue, kChar, "gbg"},
+    {"BlackRed", banner({{"abc", kBlack}}), kBlackRed, kChar, "krk"},
+    {"BlackBlue", banner({{"abc", kBlack}}), kBlackBlue, kChar, "kbk"},
+    {"BlackGreen", banner({{"abc", kBlack}}), kBlackGreen, kChar, "kgk"},
     // Reversed: from the last colour to the first, and round again from the last.
-    {"RedGreenBlueReversed", banner({{"abcd"}}), kRedGreenBlue, kChar, "bgrb", kReversed},
-    {"BlackGreenReversed", banner({{"abc"}}), kBlackGreen, kChar, "gkg", kReversed},
-    {"SpaceTakesColourBeforeReversed", banner({{" ab cd"}}), kRedGreenBlue, kChar, "bbggrb", kReversed},
-    {"WordsReversed", banner({{"ab cd ef gh"}}), kRedGreenBlue, kWord, "bbbgggrrrbb", kReversed},
-    {"EmptySequenceReversed", banner({{"abc"}}), {}, kChar, "", kReversed},
+    {"RedGreenBlueReversed", banner({{"abcd", kBlack}}), kRedGreenBlue, kChar, "bgrb", kReversed},
+    {"BlackGreenReversed", banner({{"abc", kBlack}}), kBlackGreen, kChar, "gkg", kReversed},
+    {"SpaceTakesColourBeforeReversed", banner({{" ab cd", kBlack}}), kRedGreenBlue, kChar, "bbggrb", kReversed},
+    {"WordsReversed", banner({{"ab cd ef gh", kBlack}}), kRedGreenBlue, kWord, "bbbgggrrrbb", kReversed},
+    {"EmptySequenceReversed", banner({{"abc", kBlack}}), {}, kChar, "", kReversed},
     // The colours and styles the characters have do not matter, only whether they show ink.
     {"OwnFormatsIgnored", banner({{"a", kBlue, B}, {"b", clWindowText}, {"c", kRed, I | S}}), kRedGreenBlue, kChar,
      "rgb"},
     // Ink: a bare space or line break takes the colour before it and costs no step.
-    {"SpaceTakesColourBefore", banner({{"ab cd"}}), kRedGreenBlue, kChar, "rggbr"},
-    {"LineBreakTakesColourBefore", banner({{"ab\ncd"}}), kRedGreenBlue, kChar, "rggbr"},
-    {"SpacesAtStartTakeFirstColour", banner({{"  \nab"}}), kRedGreenBlue, kChar, "rrrrg"},
-    {"SpacesAtEnd", banner({{"a  "}}), kRedBlue, kChar, "rrr"},
-    {"UnderlinedSpaceShowsInk", banner({{"a"}, {" ", kBlack, U}, {"b"}}), kRedGreenBlue, kChar, "rgb"},
-    {"UnderlinedLineBreakShowsInk", banner({{"a"}, {"\n", kBlack, U}, {"b"}}), kRedGreenBlue, kChar, "rgb"},
-    {"BoldSpaceShowsNoInk", banner({{"a"}, {" ", kBlack, B | I | S}, {"b"}}), kRedGreenBlue, kChar, "rrg"},
-    {"TabShowsInkLikeAnyOtherCharacter", banner({{"a\tb"}}), kRedGreenBlue, kChar, "rgb"},
+    {"SpaceTakesColourBefore", banner({{"ab cd", kBlack}}), kRedGreenBlue, kChar, "rggbr"},
+    {"LineBreakTakesColourBefore", banner({{"ab\ncd", kBlack}}), kRedGreenBlue, kChar, "rggbr"},
+    {"SpacesAtStartTakeFirstColour", banner({{"  \nab", kBlack}}), kRedGreenBlue, kChar, "rrrrg"},
+    {"SpacesAtEnd", banner({{"a  ", kBlack}}), kRedBlue, kChar, "rrr"},
+    {"UnderlinedSpaceShowsInk", banner({{"a", kBlack}, {" ", kBlack, U}, {"b", kBlack}}), kRedGreenBlue, kChar, "rgb"},
+    {"UnderlinedLineBreakShowsInk", banner({{"a", kBlack}, {"\n", kBlack, U}, {"b", kBlack}}), kRedGreenBlue, kChar, "rgb"},
+    {"BoldSpaceShowsNoInk", banner({{"a", kBlack}, {" ", kBlack, B | I | S}, {"b", kBlack}}), kRedGreenBlue, kChar, "rrg"},
+    {"TabShowsInkLikeAnyOtherCharacter", banner({{"a\tb", kBlack}}), kRedGreenBlue, kChar, "rgb"},
     // Nothing that shows ink: no change at all.
     {"Empty", {}, kRedGreenBlue, kChar, ""},
-    {"OnlySpacesAndLineBreaks", banner({{" \n \n"}}), kRedGreenBlue, kChar, ""},
-    {"OnlySpacesPerWord", banner({{"   "}}), kRedGreenBlue, kWord, ""},
+    {"OnlySpacesAndLineBreaks", banner({{" \n \n", kBlack}}), kRedGreenBlue, kChar, ""},
+    {"OnlySpacesPerWord", banner({{"   ", kBlack}}), kRedGreenBlue, kWord, ""},
     {"UnderlinedSpacesAloneShowInk", banner({{"  ", kBlack, U}}), kRedGreenBlue, kChar, "rg"},
     // Per word: one colour per word, the separators with the word before them.
-    {"Words", banner({{"ab cd ef"}}), kRedGreenBlue, kWord, "rrrgggbb"},
-    {"WordsRoundAgain", banner({{"a b c d"}}), kRedGreenBlue, kWord, "rrggbbr"},
-    {"WordsAcrossLineBreaks", banner({{"ab\n\ncd"}}), kRedBlue, kWord, "rrrrbb"},
-    {"WordsAfterLeadingSpaces", banner({{"  ab cd"}}), kRedBlue, kWord, "rrrrrbb"},
-    {"ManySpacesBetweenWords", banner({{"ab   cd"}}), kRedBlue, kWord, "rrrrrbb"},
-    {"UnderlinedSpaceStillSeparatesWords", banner({{"ab"}, {" ", kBlack, U}, {"cd"}}), kRedBlue, kWord, "rrrbb"},
-    {"OneWord", banner({{"Gilde"}}), kBlackBlue, kWord, "kkkkk"},
+    {"Words", banner({{"ab cd ef", kBlack}}), kRedGreenBlue, kWord, "rrrgggbb"},
+    {"WordsRoundAgain", banner({{"a b c d", kBlack}}), kRedGreenBlue, kWord, "rrggbbr"},
+    {"WordsAcrossLineBreaks", banner({{"ab\n\ncd", kBlack}}), kRedBlue, kWord, "rrrrbb"},
+    {"WordsAfterLeadingSpaces", banner({{"  ab cd", kBlack}}), kRedBlue, kWord, "rrrrrbb"},
+    {"ManySpacesBetweenWords", banner({{"ab   cd", kBlack}}), kRedBlue, kWord, "rrrrrbb"},
+    {"UnderlinedSpaceStillSeparatesWords", banner({{"ab", kBlack}, {" ", kBlack, U}, {"cd", kBlack}}), kRedBlue, kWord, "rrrbb"},
+    {"OneWord", banner({{"Gilde", kBlack}}), kBlackBlue, kWord, "kkkkk"},
     // A selection that starts inside a word: the part taken is a word of its own, and starts the sequence.
-    {"CutWordStartsTheSequence", banner({{"lde am"}}), kRedGreenBlue, kWord, "rrrrgg"},
-    {"CutWordPerCharacter", banner({{"de am"}}), kRedGreenBlue, kChar, "rggbr"},
-    {"EmptySequence", banner({{"abc"}}), {}, kChar, ""},
+    {"CutWordStartsTheSequence", banner({{"lde am", kBlack}}), kRedGreenBlue, kWord, "rrrrgg"},
+    {"CutWordPerCharacter", banner({{"de am", kBlack}}), kRedGreenBlue, kChar, "rggbr"},
+    {"EmptySequence", banner({{"abc", kBlack}}), {}, kChar, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ColourRun, testing::ValuesIn(kCases),
@@ -132,7 +132,7 @@ TEST(ColourRun, CostsNoCodeForTheSpacesBetween)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        std::vector<FormattedChar> chars = banner({{c.text}});
+        std::vector<FormattedChar> chars = banner({{c.text, kBlack}});
         const std::vector<TColor> colours = colourRun(chars, kRedGreenBlue, c.step, c.order);
         ASSERT_EQ(colours.size(), chars.size());
         for (std::size_t i = 0; i < chars.size(); ++i)

@@ -22,40 +22,6 @@ constexpr unsigned S = fsStrikeOut;
 
 constexpr TColor kAuto = clWindowText;
 
-// A run of banner bytes, taken as they are, in the banner's default of explicit black.
-struct Run
-{
-    std::string text;
-    TColor colour = kBlack;
-    unsigned styles = kRegular;
-};
-
-inline std::vector<FormattedChar> banner(std::initializer_list<Run> runs)
-{
-    std::vector<FormattedChar> chars;
-    for (const Run &run : runs)
-        for (const char c : run.text)
-            chars.push_back({static_cast<unsigned char>(c), run.colour, TFontStyles(run.styles)});
-    return chars;
-}
-
-// A run of text as RTF carries it: written in UTF-8, and without a colour of its own unless one is given.
-struct TextRun
-{
-    std::string text; // UTF-8, '\n' for kLineBreak
-    TColor color = kAuto;
-    unsigned styles = 0;
-};
-
-inline std::vector<FormattedChar> expand(const std::vector<TextRun> &runs)
-{
-    std::vector<FormattedChar> chars;
-    for (const TextRun &run : runs)
-        for (const char c : cp1252FromUtf8(run.text))
-            chars.push_back({static_cast<unsigned char>(c), run.color, TFontStyles(run.styles)});
-    return chars;
-}
-
 // Opens the description of a run of equal formatting: "[auto" or "[rgb(r,g,b)", then the letters of its styles.
 inline void describeFormat(std::ostream &out, const FormattedChar &first)
 {

@@ -31,7 +31,7 @@ void expectReads(const Case &c)
 {
     SCOPED_TRACE(c.what);
     const HtmlText read = readHtml(utf16(c.html));
-    EXPECT_EQ(describe(read.text.chars), describe(expand(c.expected))) << c.html;
+    EXPECT_EQ(describe(read.text.chars), describe(fromUtf8(c.expected))) << c.html;
     EXPECT_FALSE(read.text.truncated);
     EXPECT_FALSE(read.bounded);
 }
@@ -41,7 +41,7 @@ TEST(HtmlReader, ReadsWhatACopyCarries)
     const TColor red = kRed, blue = kBlue, green = kGreen;
     const Case cases[] = {
         {"tags", "<b>b</b><strong>s</strong><i>i</i><em>e</em><u>u</u><s>s</s><strike>k</strike><del>d</del>x",
-         {{"bs", kAuto, B}, {"ie", kAuto, I}, {"u", kAuto, U}, {"skd", kAuto, S}, {"x"}}},
+         {{"bs", kAuto, B}, {"ie", kAuto, I}, {"u", kAuto, U}, {"skd", kAuto, S}, {"x", kAuto}}},
         {"nested tags add up", "<b>a<i>b<u>c</u></i></b>", {{"a", kAuto, B}, {"b", kAuto, B | I}, {"c", kAuto, B | I | U}}},
         {"headings and header cells are bold", "<h1>H</h1><table><tr><th>t</th></tr></table>",
          {{"H", kAuto, B}, {"\n", kAuto, B}, {"t", kAuto, B}}},
@@ -50,11 +50,11 @@ TEST(HtmlReader, ReadsWhatACopyCarries)
         {"inline style", "<span style=\"color:rgb(0,100,0); font-weight:bold; font-style:italic; text-decoration:underline\">g</span>",
          {{"g", green, B | I | U}}},
         {"inline style undoes a tag", "<b><i><u><span style=\"font-weight:400;font-style:normal;text-decoration:none\">n</span></u></i></b>",
-         {{"n"}}},
+         {{"n", kAuto}}},
         {"percentages and the font shorthand", "<span style=\"color:rgb(0%,0%,100%); font: italic bold 12pt Arial\">x</span>",
          {{"x", blue, B | I}}},
         {"numeric weights", "<span style=\"font-weight:600\">a</span><span style=\"font-weight:500\">b</span>",
-         {{"a", kAuto, B}, {"b"}}},
+         {{"a", kAuto, B}, {"b", kAuto}}},
         {"class rules", "<style>.r{color:#800000} p.b{color:#0000ff} #g{color:#006400}</style><span class=\"x r\">r</span>"
                         "<p class=\"b\">b</p><p id=\"g\">g</p>",
          {{"r", red}, {"\n", blue}, {"b", blue}, {"\n", green}, {"g", green}}},
@@ -68,43 +68,84 @@ TEST(HtmlReader, ReadsWhatACopyCarries)
          {{"b", red, B}}},
         {"what is no simple selector is no rule", "<style>div b{color:#800000} b:hover{color:#800000} * * b{color:#800000}</style><b>b</b>",
          {{"b", kAuto, B}}},
-        {"links take no colour of their own", "<a href=\"#ziel\">t</a><a href=\"x\"><u>u</u></a>", {{"t"}, {"u", kAuto, U}}},
+        {"links take no colour of their own", "<a href=\"#ziel\">t</a><a href=\"x\"><u>u</u></a>", {{"t", kAuto}, {"u", kAuto, U}}},
         {"entities", "&lt;&gt;&amp;&quot;&apos;&nbsp;&auml;&euro;&#65;&#x42;&#133;&#128;",
-         {{"<>&\"'\u00A0ä€AB…€"}}},
-        {"what is no entity stays text", "&amp &foo; &#; &#x110000;", {{"&amp &foo; &#; ?"}}},
-        {"control characters vanish, tab and DEL stay", "a\x01\x1b&#1;&#9;&#127;b", {{"a\t\x7f" "b"}}},
-        {"a '<' that opens no tag is text", "a < b <3 c", {{"a < b <3 c"}}},
-        {"white space collapses", "  a \n\t b  <b> c </b> d  ", {{"a b "}, {"c ", kAuto, B}, {"d "}}},
-        {"white space after a line break shows nothing", "a <br>  b", {{"a \nb"}}},
-        {"an image keeps its place and the spaces around it", "one <img src=\"x.png\"> two", {{"one  two"}}},
+         {{"<>&\"'\u00A0ä€AB…€", kAuto}}},
+        {"what is no entity stays text", "&amp &foo; &#; &#x110000;", {{"&amp &foo; &#; ?", kAuto}}},
+        {"control characters vanish, tab and DEL stay", "a\x01\x1b&#1;&#9;&#127;b", {{"a\t\x7f" "b", kAuto}}},
+        {"a '<' that opens no tag is text", "a < b <3 c", {{"a < b <3 c", kAuto}}},
+        {"white space collapses", "  a \n\t b  <b> c </b> d  ", {{"a b ", kAuto}, {"c ", kAuto, B}, {"d ", kAuto}}},
+        {"white space after a line break shows nothing", "a <br>  b", {{"a \nb", kAuto}}},
+        {"an image keeps its place and the spaces around it", "one <img src=\"x.png\"> two", {{"one  two", kAuto}}},
         {"pre and pre-wrap keep spaces and tabs", "<pre>a  b\nc</pre><p style=\"white-space:pre-wrap\">d \te</p>",
-         {{"a  b\nc\nd \te"}}},
+         {{"a  b\nc\nd \te", kAuto}}},
         {"paragraphs, divisions and list items are lines", "<p>a</p>x<div>b</div><ul><li>c<li>d</ul>",
-         {{"a\nx\nb\nc\nd"}}},
-        {"an empty line between paragraphs stays", "<p>a</p><p><br></p><p>b</p>", {{"a\n\n\nb"}}},
-        {"blank lines at the start and the end are none", "<p> </p><p><br></p><p>a</p><p><br></p>", {{"a"}}},
-        {"a horizontal rule is a line of its own", "<p>a</p><hr><p>b</p>", {{"a\n\nb"}}},
+         {{"a\nx\nb\nc\nd", kAuto}}},
+        {"an empty line between paragraphs stays", "<p>a</p><p><br></p><p>b</p>", {{"a\n\n\nb", kAuto}}},
+        {"blank lines at the start and the end are none", "<p> </p><p><br></p><p>a</p><p><br></p>", {{"a", kAuto}}},
+        {"a horizontal rule is a line of its own", "<p>a</p><hr><p>b</p>", {{"a\n\nb", kAuto}}},
         {"cells are lines without their spaces", "<table><tr><td> a </td><td></td><td> <br> </td><td>b</td></tr></table>",
-         {{"a\nb"}}},
+         {{"a\nb", kAuto}}},
         {"head, title, style and script show nothing",
          "<html><head><title>t</title><meta charset=utf-8><style>p{}</style></head><body>a<script>b</script>c</body></html>",
-         {{"ac"}}},
+         {{"ac", kAuto}}},
         {"comments, doctype and processing instructions show nothing", "<?xml version=\"1.0\"?><!DOCTYPE html>a<!-- <b>x</b> -->b",
-         {{"ab"}}},
-        {"text after an unclosed link stays", "ab<link rel=stylesheet href=x.css>cd", {{"abcd"}}},
+         {{"ab", kAuto}}},
+        {"text after an unclosed link stays", "ab<link rel=stylesheet href=x.css>cd", {{"abcd", kAuto}}},
         {"text after a link in the head", "<html><head><link rel=stylesheet href=x.css></head><body>ab</body></html>",
-         {{"ab"}}},
+         {{"ab", kAuto}}},
         {"display:none leaves text out", "a<span style=\"display:none\">b<b>c</b><span style=\"display:inline\">d</span></span>e",
-         {{"ae"}}},
+         {{"ae", kAuto}}},
         {"visibility:hidden leaves text out, visible brings it back",
-         "a<span style=\"visibility:hidden\">b<span style=\"visibility:visible\">c</span></span>d", {{"acd"}}},
-        {"hidden by a class rule", "<style>.x{display:none}</style><p>a</p><p class=\"x\">b</p><p>c</p>", {{"a\nc"}}},
-        {"hidden lines are no lines", "<p>a</p><p style=\"display:none\">b<br>c</p><p>d</p>", {{"a\nd"}}},
-        {"decomposed letters compose", "<p>Mu\xCC\x88ller A&#778; e&#769;&#769;</p>", {{"Müller Å é?"}}},
+         "a<span style=\"visibility:hidden\">b<span style=\"visibility:visible\">c</span></span>d", {{"acd", kAuto}}},
+        {"hidden by a class rule", "<style>.x{display:none}</style><p>a</p><p class=\"x\">b</p><p>c</p>", {{"a\nc", kAuto}}},
+        {"hidden lines are no lines", "<p>a</p><p style=\"display:none\">b<br>c</p><p>d</p>", {{"a\nd", kAuto}}},
+        {"decomposed letters compose", "<p>Mu\xCC\x88ller A&#778; e&#769;&#769;</p>", {{"Müller Å é?", kAuto}}},
         {"the fragment of Windows' HTML Format, padded with line breaks",
-         "<html><body>\r\n<!--StartFragment--><b>ab</b>c\n<!--EndFragment-->\r\n</body></html>", {{"ab", kAuto, B}, {"c"}}},
+         "<html><body>\r\n<!--StartFragment--><b>ab</b>c\n<!--EndFragment-->\r\n</body></html>", {{"ab", kAuto, B}, {"c", kAuto}}},
         {"attributes in every quoting", "<span title='a>b' style=color:#800000>r</span><span title=\"<b>\">x</span>",
-         {{"r", red}, {"x"}}},
+         {{"r", red}, {"x", kAuto}}},
+    };
+    for (const Case &c : cases)
+        expectReads(c);
+}
+
+TEST(HtmlReader, WhatAPageHidesStaysOut)
+{
+    // The README's rule "What a page hides stays out": hidden by markup as by display:none, and with the same white
+    // space: the spaces on either side of what is left out collapse into one.
+    const Case cases[] = {
+        {"the hidden attribute and a template", "<p>sichtbar <span hidden>VERSTECKT</span><template>SCHABLONE</template> ende</p>",
+         {{"sichtbar ende", kAuto}}},
+        {"as display:none does", "<p>sichtbar <span style=\"display:none\">VERSTECKT</span> ende</p>", {{"sichtbar ende", kAuto}}},
+        {"a hidden block is no line, as it makes no box", "a <div style=\"display:none\"><p>x</p></div> b<dialog>c</dialog>d",
+         {{"a bd", kAuto}}},
+        {"hidden in any spelling and with any value", "a<p HIDDEN>b</p><p hidden=until-found>c</p><b hidden=\"\">d</b>e",
+         {{"ae", kAuto}}},
+        {"hidden for the whole subtree", "a<div hidden><span style=\"display:inline\">b</span><p>c</p></div>d",
+         {{"ad", kAuto}}},
+        {"the page's own display undoes the attribute, as in a browser",
+         "<style>.z{display:block}</style><div hidden class=z>a</div><span hidden style=\"display:inline\">b</span>",
+         {{"a\nb", kAuto}}},
+        {"a template holds a document of its own, which closes nothing outside it",
+         "<ul><li>a<template><li>b</li><p>c</template>d</ul><table><tr><td>e<template><td>f<tr>g</template>h</td></tr></table>",
+         {{"ad\neh", kAuto}}},
+        {"a template left open hides the rest", "a<template>b<p>c", {{"a", kAuto}}},
+        {"noscript", "a<noscript>b<p>c</p></noscript>d", {{"ad", kAuto}}},
+        {"a closed details shows its summary", "<details><summary>Titel</summary>Inhalt<p>mehr</p></details>nach",
+         {{"Titel\nnach", kAuto}}},
+        {"only its first summary, and nothing before it",
+         "<details>vor<summary>T</summary><summary>U</summary><b>x</b></details>", {{"T", kAuto}}},
+        {"a summary deeper in a closed details is hidden", "<details><div><summary>T</summary></div></details>x",
+         {{"x", kAuto}}},
+        {"an open details shows all", "<details open><summary>Titel</summary>Inhalt</details>", {{"Titel\nInhalt", kAuto}}},
+        {"a closed details inside an open one", "<details open><summary>A</summary><details><summary>B</summary>c</details>d</details>",
+         {{"A\nB\nd", kAuto}}},
+        {"a summary of hidden details stays hidden", "<div hidden><details open><summary>T</summary></details></div>x",
+         {{"x", kAuto}}},
+        {"a dialog shows only when open", "<dialog>a</dialog><dialog open>b</dialog><dialog OPEN=\"\">c</dialog>",
+         {{"b\nc", kAuto}}},
+        {"a hidden image and line break show nothing", "a <span hidden>x<img src=y> <br></span> b", {{"a b", kAuto}}},
     };
     for (const Case &c : cases)
         expectReads(c);
@@ -173,7 +214,7 @@ TEST(HtmlReader, StyleSheetTextPastItsLimitIsLeftOut)
     // The first rule is within the limit, the second starts past it.
     const HtmlText read =
         readHtml(u"<style>" + filler + rule + u"</style><style>i{color:#800000}</style><b>b</b><i>i</i>");
-    EXPECT_EQ(describe(read.text.chars), describe(expand({{"b", kRed, B}, {"i", kAuto, I}})));
+    EXPECT_EQ(describe(read.text.chars), describe(fromUtf8({{"b", kRed, B}, {"i", kAuto, I}})));
     EXPECT_FALSE(read.text.truncated);
     EXPECT_FALSE(read.bounded);
 }

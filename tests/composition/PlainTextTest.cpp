@@ -153,10 +153,10 @@ TEST(PlainText, Utf16ReadsSurrogatesAsTheToolkitDoes)
 
 TEST(PlainText, PlainTextWritesCrLf)
 {
-    EXPECT_EQ(plainText(banner({{"a\nb"}, {"\n", kRed, B}, {"\x80\t"}})), "a\r\nb\r\n\x80\t");
+    EXPECT_EQ(plainText(banner({{"a\nb", kBlack}, {"\n", kRed, B}, {"\x80\t", kBlack}})), "a\r\nb\r\n\x80\t");
     EXPECT_EQ(plainText({}), "");
     // What plain text reads back is what was written: the same bytes, high ones included, and the same breaks.
-    const std::vector<FormattedChar> chars = banner({{"x\n\ny\x80\xE4\x9F\xFF\t\n~"}});
+    const std::vector<FormattedChar> chars = banner({{"x\n\ny\x80\xE4\x9F\xFF\t\n~", kBlack}});
     std::u32string text;
     for (const char byte : plainText(chars))
         text += toUnicode(static_cast<unsigned char>(byte));

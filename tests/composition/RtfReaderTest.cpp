@@ -52,7 +52,7 @@ TEST(RtfReader, ReadsFilesOfRealWriters)
         const std::string rtf = readFixture(c.file);
         ASSERT_TRUE(looksLikeRtf(rtf));
         const RichText result = readRtf(rtf);
-        EXPECT_EQ(describe(result.chars), describe(expand(c.runs)));
+        EXPECT_EQ(describe(result.chars), describe(fromUtf8(c.runs)));
         EXPECT_FALSE(result.truncated);
     }
 }
@@ -70,71 +70,71 @@ TEST(RtfReader, ReadsFormattingAndText)
     const Case cases[] = {
         {"groups restore formatting",
          R"({\rtf1 a{\b b{\i c}d}e})",
-         {{"a"}, {"b", kAuto, B}, {"c", kAuto, B | I}, {"d", kAuto, B}, {"e"}}},
+         {{"a", kAuto}, {"b", kAuto, B}, {"c", kAuto, B | I}, {"d", kAuto, B}, {"e", kAuto}}},
         {"plain resets colour and styles",
          R"({\rtf1)" + redTable + R"(\cf1\b\i\ul\strike a\plain b})",
-         {{"a", red, B | I | U | S}, {"b"}}},
+         {{"a", red, B | I | U | S}, {"b", kAuto}}},
         {"pard keeps character formatting", R"({\rtf1\b a\pard b})", {{"ab", kAuto, B}}},
         {"cf out of range or automatic",
          R"({\rtf1)" + redTable + R"(\cf1 a\cf2 b\cf1 c\cf0 d\cf-1 e})",
-         {{"a", red}, {"b"}, {"c", red}, {"de"}}},
+         {{"a", red}, {"b", kAuto}, {"c", red}, {"de", kAuto}}},
         {"table without automatic entry, clamped",
          R"({\rtf1{\colortbl\red0\green0\blue0;\red300\green-5\blue0;\blue255;}\cf0 a\cf1 b\cf2 c})",
          {{"a", rgb(0, 0, 0)}, {"b", rgb(255, 0, 0)}, {"c", blue}}},
         // Some writers end the table's last entry with the group's brace alone.
         {"last colour entry closed by the brace",
          R"({\rtf1{\colortbl;\red128\green0\blue0;\red0\green0\blue255}\cf1 a\cf2 b\cf3 c})",
-         {{"a", red}, {"b", blue}, {"c"}}},
+         {{"a", red}, {"b", blue}, {"c", kAuto}}},
         {"toggle parameters",
          R"({\rtf1\b1 a\b0 b\i2 c\i0 d\strike e\strike0\striked1 f\striked0 g})",
-         {{"a", kAuto, B}, {"b"}, {"c", kAuto, I}, {"d"}, {"e", kAuto, S}, {"f", kAuto, S}, {"g"}}},
+         {{"a", kAuto, B}, {"b", kAuto}, {"c", kAuto, I}, {"d", kAuto}, {"e", kAuto, S}, {"f", kAuto, S}, {"g", kAuto}}},
         {"underline kinds, ulc is a colour",
          R"({\rtf1\ulc0 a\ul b\ulnone c\uldb d\ul0 e\ulw f\ulc1 g\plain h})",
-         {{"a"}, {"b", kAuto, U}, {"c"}, {"d", kAuto, U}, {"e"}, {"fg", kAuto, U}, {"h"}}},
-        {"associated-font words are not b and i", R"({\rtf1\ab\ai\afs48 a})", {{"a"}}},
-        {"style references are not applied", R"({\rtf1{\stylesheet{\s1\b\cf1 Heading;}}\s1 a})", {{"a"}}},
-        {"hex bytes", R"({\rtf1\ansi a\'e4\'80\'C4})", {{"aä€Ä"}}},
-        {"raw 8-bit bytes", "{\\rtf1 \xe4\x80}", {{"ä€"}}},
-        {"uc1 default skips one fallback", R"({\rtf1 \u228\'e4x\u8364?y})", {{"äx€y"}}},
-        {"uc0 has no fallback", R"({\rtf1\uc0\u228 x\u322 y})", {{"äx?y"}}},
+         {{"a", kAuto}, {"b", kAuto, U}, {"c", kAuto}, {"d", kAuto, U}, {"e", kAuto}, {"fg", kAuto, U}, {"h", kAuto}}},
+        {"associated-font words are not b and i", R"({\rtf1\ab\ai\afs48 a})", {{"a", kAuto}}},
+        {"style references are not applied", R"({\rtf1{\stylesheet{\s1\b\cf1 Heading;}}\s1 a})", {{"a", kAuto}}},
+        {"hex bytes", R"({\rtf1\ansi a\'e4\'80\'C4})", {{"aä€Ä", kAuto}}},
+        {"raw 8-bit bytes", "{\\rtf1 \xe4\x80}", {{"ä€", kAuto}}},
+        {"uc1 default skips one fallback", R"({\rtf1 \u228\'e4x\u8364?y})", {{"äx€y", kAuto}}},
+        {"uc0 has no fallback", R"({\rtf1\uc0\u228 x\u322 y})", {{"äx?y", kAuto}}},
         // Decomposed text composes with the letter before it: "u" and a combining diaeresis are "ü".
-        {"decomposed letters compose", R"({\rtf1 Mu\u776?ller \u65\'41\u778?\u8491?})", {{"Müller ÅÅ"}}},
-        {"a mark composes only with a letter right before it", R"({\rtf1 u\par\u776?})", {{"u\n?"}}},
-        {"uc2 skips hex bytes and control words", R"({\rtf1\uc2\u228\'3f\'3fx\u228\'3f\tab y})", {{"äxäy"}}},
-        {"a brace ends the fallback", R"({\rtf1\uc2\u228{\b x}})", {{"ä"}, {"x", kAuto, B}}},
-        {"uc belongs to the group", R"({\rtf1{\uc0}\u228?x})", {{"äx"}}},
-        {"negative u counts from 65536", R"({\rtf1 a\u-4064?b\u-1?c})", {{"a?b?c"}}},
-        {"surrogate pair is one character", R"({\rtf1 a\u-10179?\u-8704?b})", {{"a?b"}}},
-        {"lone surrogates", R"({\rtf1 a\u-10179?b\u-8704?c\u-10179?\u-10179?d})", {{"a?b?c??d"}}},
-        {"escaped symbols", R"({\rtf1 \\\{\}\~\-\_})", {{"\\{}\u00a0-"}}},
-        {"typographic symbols", R"({\rtf1\lquote a\rquote\emdash\endash\bullet})", {{"‘a’—–•"}}},
-        {"line and tab", R"({\rtf1 a\line b\tab c})", {{"a\nb\tc"}}},
+        {"decomposed letters compose", R"({\rtf1 Mu\u776?ller \u65\'41\u778?\u8491?})", {{"Müller ÅÅ", kAuto}}},
+        {"a mark composes only with a letter right before it", R"({\rtf1 u\par\u776?})", {{"u\n?", kAuto}}},
+        {"uc2 skips hex bytes and control words", R"({\rtf1\uc2\u228\'3f\'3fx\u228\'3f\tab y})", {{"äxäy", kAuto}}},
+        {"a brace ends the fallback", R"({\rtf1\uc2\u228{\b x}})", {{"ä", kAuto}, {"x", kAuto, B}}},
+        {"uc belongs to the group", R"({\rtf1{\uc0}\u228?x})", {{"äx", kAuto}}},
+        {"negative u counts from 65536", R"({\rtf1 a\u-4064?b\u-1?c})", {{"a?b?c", kAuto}}},
+        {"surrogate pair is one character", R"({\rtf1 a\u-10179?\u-8704?b})", {{"a?b", kAuto}}},
+        {"lone surrogates", R"({\rtf1 a\u-10179?b\u-8704?c\u-10179?\u-10179?d})", {{"a?b?c??d", kAuto}}},
+        {"escaped symbols", R"({\rtf1 \\\{\}\~\-\_})", {{"\\{}\u00a0-", kAuto}}},
+        {"typographic symbols", R"({\rtf1\lquote a\rquote\emdash\endash\bullet})", {{"‘a’—–•", kAuto}}},
+        {"line and tab", R"({\rtf1 a\line b\tab c})", {{"a\nb\tc", kAuto}}},
         {"one space delimits a control word", R"({\rtf1\b  a})", {{" a", kAuto, B}}},
-        {"CR and LF are no text", "{\\rtf1 a\r\nb\n\rc}", {{"abc"}}},
-        {"empty paragraphs at the end", R"({\rtf1 a\par\par b\par\par\par})", {{"a\n\nb"}}},
-        {"empty paragraph at the start", R"({\rtf1\par a\par})", {{"\na"}}},
-        {"backslash newline is a paragraph", "{\\rtf1 a\\\nb}", {{"a\nb"}}},
-        {"section and page end paragraphs", R"({\rtf1 a\sect b\page c})", {{"a\nb\nc"}}},
-        {"table cells are paragraphs", R"({\rtf1 a\cell b\cell\row\pard c\par})", {{"a\nb\nc"}}},
+        {"CR and LF are no text", "{\\rtf1 a\r\nb\n\rc}", {{"abc", kAuto}}},
+        {"empty paragraphs at the end", R"({\rtf1 a\par\par b\par\par\par})", {{"a\n\nb", kAuto}}},
+        {"empty paragraph at the start", R"({\rtf1\par a\par})", {{"\na", kAuto}}},
+        {"backslash newline is a paragraph", "{\\rtf1 a\\\nb}", {{"a\nb", kAuto}}},
+        {"section and page end paragraphs", R"({\rtf1 a\sect b\page c})", {{"a\nb\nc", kAuto}}},
+        {"table cells are paragraphs", R"({\rtf1 a\cell b\cell\row\pard c\par})", {{"a\nb\nc", kAuto}}},
         {"a break takes the next formatting", R"({\rtf1{\b a\par}\i b})", {{"a", kAuto, B}, {"\nb", kAuto, I}}},
-        {"ansicpg1251 makes upper bytes unknown", "{\\rtf1\\ansi\\ansicpg1251 a\\'e4\xe4\\'41\\u228?b}", {{"a??Aäb"}}},
-        {"mac charset", R"({\rtf1\mac a\'8a})", {{"a?"}}},
-        {"ansicpg1252 declared", R"({\rtf1\ansi\ansicpg1252 \'e4})", {{"ä"}}},
-        {"nonshppict skipped", R"({\rtf1 a{\nonshppict fallback{\pict\wmetafile8 0102}}b})", {{"ab"}}},
-        {"starred destination skipped", R"({\rtf1 a{\*\unknown text{\b more}\par}b})", {{"ab"}}},
+        {"ansicpg1251 makes upper bytes unknown", "{\\rtf1\\ansi\\ansicpg1251 a\\'e4\xe4\\'41\\u228?b}", {{"a??Aäb", kAuto}}},
+        {"mac charset", R"({\rtf1\mac a\'8a})", {{"a?", kAuto}}},
+        {"ansicpg1252 declared", R"({\rtf1\ansi\ansicpg1252 \'e4})", {{"ä", kAuto}}},
+        {"nonshppict skipped", R"({\rtf1 a{\nonshppict fallback{\pict\wmetafile8 0102}}b})", {{"ab", kAuto}}},
+        {"starred destination skipped", R"({\rtf1 a{\*\unknown text{\b more}\par}b})", {{"ab", kAuto}}},
         {"named destinations skipped",
          R"({\rtf1{\fonttbl{\f0 Arial;}}{\info{\title t}}{\header h}{\footnote f}{\pntext 1.}{\listtext 2.}a})",
-         {{"a"}}},
+         {{"a", kAuto}}},
         {"field result kept, instruction skipped",
          R"({\rtf1{\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}}{\field{\fldinst PAGE}{\fldrslt 1}}})",
-         {{"link1"}}},
-        {"hidden text", R"({\rtf1 a{\v hidden}b\v c\plain d})", {{"abd"}}},
-        {"bin skips raw bytes", R"({\rtf1 a\bin4 {}\xb})", {{"ab"}}},
+         {{"link1", kAuto}}},
+        {"hidden text", R"({\rtf1 a{\v hidden}b\v c\plain d})", {{"abd", kAuto}}},
+        {"bin skips raw bytes", R"({\rtf1 a\bin4 {}\xb})", {{"ab", kAuto}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const RichText result = readRtf(c.rtf);
-        EXPECT_EQ(describe(result.chars), describe(expand(c.runs)));
+        EXPECT_EQ(describe(result.chars), describe(fromUtf8(c.runs)));
         EXPECT_FALSE(result.truncated);
     }
 }
@@ -204,7 +204,7 @@ TEST(RtfReader, FormattingInsideOverlyDeepGroupsDoesNotLeakOut)
 {
     const std::string rtf = "{\\rtf1 " + std::string(2000, '{') + "\\b x" + std::string(1999, '}') + "y}";
     const RichText result = readRtf(rtf);
-    EXPECT_EQ(describe(result.chars), describe(expand({{"x", kAuto, B}, {"y"}})));
+    EXPECT_EQ(describe(result.chars), describe(fromUtf8({{"x", kAuto, B}, {"y", kAuto}})));
 }
 
 TEST(RtfReader, StopsAtTheCharacterLimit)

@@ -66,12 +66,12 @@ TEST(RtfWriter, RoundTripsTrickyText)
         {"tab at the end", {{"a\t", green}}},
         {"escapes", {{"\\{}\\\\}{", kAuto}}},
         {"backslash before a letter", {{"\\b\\par\\u65", kAuto}}},
-        {"letter and digit right after a format switch", {{"a", red, B}, {"b"}, {"1", red}, {"2", kAuto, S}, {"3"}}},
+        {"letter and digit right after a format switch", {{"a", red, B}, {"b", kAuto}, {"1", red}, {"2", kAuto, S}, {"3", kAuto}}},
         {"Windows-1252 above ASCII", {{"ÄÖÜßäöü€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ", black}}},
         {"Latin-1 edges", {{"\u00A0¡ÿþ", kAuto, I}}},
         {"fallback byte followed by a question mark", {{"ä?€?", kAuto}}},
         {"each style alone and off again",
-         {{"a", kAuto, B}, {"b"}, {"c", kAuto, I}, {"d"}, {"e", kAuto, U}, {"f"}, {"g", kAuto, S}, {"h"}}},
+         {{"a", kAuto, B}, {"b", kAuto}, {"c", kAuto, I}, {"d", kAuto}, {"e", kAuto, U}, {"f", kAuto}, {"g", kAuto, S}, {"h", kAuto}}},
         {"all styles at once, then one by one off",
          {{"a", red, B | I | U | S}, {"b", red, I | U | S}, {"c", red, U | S}, {"d", red, S}, {"e", red}}},
         {"automatic and explicit black stay apart", {{"a", kAuto}, {"b", black}, {"c", kAuto}, {"d", black}}},
@@ -83,7 +83,7 @@ TEST(RtfWriter, RoundTripsTrickyText)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        expectRoundTrip(expand(c.runs));
+        expectRoundTrip(fromUtf8(c.runs));
     }
 }
 

@@ -27,18 +27,18 @@ TEST(TextChange, FindsTheOneStretchThatDiffers)
         std::vector<FormattedChar> to;
         TextChange expected;
     } cases[] = {
-        {"Same", banner({{"abc"}}), banner({{"abc"}}), {3, 0, 0}},
-        {"FromEmpty", {}, banner({{"abc"}}), {0, 0, 3}},
-        {"ToEmpty", banner({{"abc"}}), {}, {0, 3, 0}},
-        {"AppendedAtTheEnd", banner({{"abc"}}), banner({{"abcd"}}), {3, 0, 1}},
-        {"TypedInTheMiddle", banner({{"abcd"}}), banner({{"abXcd"}}), {2, 0, 1}},
-        {"Replaced", banner({{"abcd"}}), banner({{"aXYd"}}), {1, 2, 2}},
+        {"Same", banner({{"abc", kBlack}}), banner({{"abc", kBlack}}), {3, 0, 0}},
+        {"FromEmpty", {}, banner({{"abc", kBlack}}), {0, 0, 3}},
+        {"ToEmpty", banner({{"abc", kBlack}}), {}, {0, 3, 0}},
+        {"AppendedAtTheEnd", banner({{"abc", kBlack}}), banner({{"abcd", kBlack}}), {3, 0, 1}},
+        {"TypedInTheMiddle", banner({{"abcd", kBlack}}), banner({{"abXcd", kBlack}}), {2, 0, 1}},
+        {"Replaced", banner({{"abcd", kBlack}}), banner({{"aXYd", kBlack}}), {1, 2, 2}},
         // The shared end may not overlap the shared start.
-        {"RepeatedCharacter", banner({{"aa"}}), banner({{"aaa"}}), {2, 0, 1}},
-        {"RepeatedCharacterRemoved", banner({{"aaa"}}), banner({{"a"}}), {1, 2, 0}},
+        {"RepeatedCharacter", banner({{"aa", kBlack}}), banner({{"aaa", kBlack}}), {2, 0, 1}},
+        {"RepeatedCharacterRemoved", banner({{"aaa", kBlack}}), banner({{"a", kBlack}}), {1, 2, 0}},
         // A change of colour alone is a change.
-        {"Recoloured", banner({{"ab"}, {"c"}}), banner({{"a"}, {"b", kRed}, {"c"}}), {1, 1, 1}},
-        {"Restyled", banner({{"ab"}}), banner({{"a"}, {"b", kBlack, B}}), {1, 1, 1}},
+        {"Recoloured", banner({{"ab", kBlack}, {"c", kBlack}}), banner({{"a", kBlack}, {"b", kRed}, {"c", kBlack}}), {1, 1, 1}},
+        {"Restyled", banner({{"ab", kBlack}}), banner({{"a", kBlack}, {"b", kBlack, B}}), {1, 1, 1}},
     };
     for (const auto &c : cases) {
         const TextChange change = textChange(c.from, c.to);

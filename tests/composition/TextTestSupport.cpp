@@ -77,4 +77,21 @@ std::u16string utf16(std::string_view utf8)
     return out;
 }
 
+std::vector<FormattedChar> banner(const std::vector<TextRun> &runs)
+{
+    std::vector<FormattedChar> chars;
+    for (const TextRun &run : runs)
+        for (const char c : run.text)
+            chars.push_back({static_cast<unsigned char>(c), run.colour, TFontStyles(run.styles)});
+    return chars;
+}
+
+std::vector<FormattedChar> fromUtf8(const std::vector<TextRun> &runs)
+{
+    std::vector<TextRun> bytes;
+    for (const TextRun &run : runs)
+        bytes.push_back({cp1252FromUtf8(run.text), run.colour, run.styles});
+    return banner(bytes);
+}
+
 } // namespace composition::testsupport

@@ -120,18 +120,18 @@ void TestCopy::copyRoundTrip()
 void TestCopy::cutTakesFormatsAlong()
 {
     ui::RichTextField *preview = m_form->RichEdit1;
-    preview->insertFormatted(runs({{u"a"_s, red}, {u"b"_s, blue, B}, {u"c"_s, green, I | U}, {u"d"_s}}));
+    preview->insertFormatted(runs({{u"a"_s, red}, {u"b"_s, blue, B}, {u"c"_s, green, I | U}, {u"d"_s, black}}));
     QTest::keyClick(preview, Qt::Key_Home);
     QTest::keyClick(preview, Qt::Key_Right);
     QTest::keyClick(preview, Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(preview, Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(preview, Qt::Key_X, Qt::ControlModifier);
-    QCOMPARE(allChars(preview), runs({{u"a"_s, red}, {u"d"_s}}));
+    QCOMPARE(allChars(preview), runs({{u"a"_s, red}, {u"d"_s, black}}));
     QCOMPARE(QGuiApplication::clipboard()->text(), u"bc"_s);
 
     QTest::keyClick(preview, Qt::Key_End);
     QTest::keyClick(preview, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(allChars(preview), runs({{u"a"_s, red}, {u"d"_s}, {u"b"_s, blue, B}, {u"c"_s, green, I | U}}));
+    QCOMPARE(allChars(preview), runs({{u"a"_s, red}, {u"d"_s, black}, {u"b"_s, blue, B}, {u"c"_s, green, I | U}}));
 }
 
 QTEST_MAIN(TestCopy)

@@ -51,24 +51,24 @@ void TestDecode::decodeBannerCode_data()
     QTest::addColumn<int>("insertPos");
 
     const Chars none;
-    const Chars xyz = runs({{u"xyz"_s}});
+    const Chars xyz = runs({{u"xyz"_s, black}});
     QTest::newRow("empty preview") << none << 0 << 0 << u"~rA~k~BB~Bc"_s
-                                   << runs({{u"A"_s, red}, {u"B"_s, black, B}, {u"c"_s}}) << 3;
+                                   << runs({{u"A"_s, red}, {u"B"_s, black, B}, {u"c"_s, black}}) << 3;
     QTest::newRow("replaces the selection")
-        << xyz << 1 << 1 << u"~bQ"_s << runs({{u"x"_s}, {u"Q"_s, blue}, {u"z"_s}}) << 2;
+        << xyz << 1 << 1 << u"~bQ"_s << runs({{u"x"_s, black}, {u"Q"_s, blue}, {u"z"_s, black}}) << 2;
     QTest::newRow("replaces everything") << xyz << 0 << 3 << u"~g~Ii"_s << runs({{u"i"_s, green, I}}) << 1;
-    QTest::newRow("at the caret") << xyz << 2 << 0 << u"~r~UAB"_s << runs({{u"xy"_s}, {u"AB"_s, red, U}, {u"z"_s}})
+    QTest::newRow("at the caret") << xyz << 2 << 0 << u"~r~UAB"_s << runs({{u"xy"_s, black}, {u"AB"_s, red, U}, {u"z"_s, black}})
                                   << 4;
-    QTest::newRow("line break") << none << 0 << 0 << u"~ka\r\n~rb"_s << runs({{u"a\n"_s}, {u"b"_s, red}}) << 3;
-    QTest::newRow("Windows-1252 letters") << none << 0 << 0 << u"~gÄ€~kß"_s << runs({{u"Ä€"_s, green}, {u"ß"_s}}) << 3;
+    QTest::newRow("line break") << none << 0 << 0 << u"~ka\r\n~rb"_s << runs({{u"a\n"_s, black}, {u"b"_s, red}}) << 3;
+    QTest::newRow("Windows-1252 letters") << none << 0 << 0 << u"~gÄ€~kß"_s << runs({{u"Ä€"_s, green}, {u"ß"_s, black}}) << 3;
     QTest::newRow("outside Windows-1252") << none << 0 << 0 << u"~rł→"_s << runs({{u"??"_s, red}}) << 2;
     // The code, not the character before the caret, decides the format.
     QTest::newRow("text before any code is black") << runs({{u"R"_s, red, B}}) << 1 << 0 << u"ab~Bc"_s
-                                                   << runs({{u"R"_s, red, B}, {u"ab"_s}, {u"c"_s, black, B}}) << 4;
-    QTest::newRow("tilde without a code") << none << 0 << 0 << u"~x~~r!"_s << runs({{u"~x~"_s}, {u"!"_s, red}}) << 4;
+                                                   << runs({{u"R"_s, red, B}, {u"ab"_s, black}, {u"c"_s, black, B}}) << 4;
+    QTest::newRow("tilde without a code") << none << 0 << 0 << u"~x~~r!"_s << runs({{u"~x~"_s, black}, {u"!"_s, red}}) << 4;
     // As in a paste, control characters other than the tab carry nothing the game could show.
-    QTest::newRow("C0 control characters") << none << 0 << 0 << u"~ka\u0001\u001b\tb"_s << runs({{u"a\tb"_s}}) << 3;
-    QTest::newRow("DEL and C1 controls") << none << 0 << 0 << u"~ka\u007fb\u0085\u0081c"_s << runs({{u"a\u007fbc"_s}})
+    QTest::newRow("C0 control characters") << none << 0 << 0 << u"~ka\u0001\u001b\tb"_s << runs({{u"a\tb"_s, black}}) << 3;
+    QTest::newRow("DEL and C1 controls") << none << 0 << 0 << u"~ka\u007fb\u0085\u0081c"_s << runs({{u"a\u007fbc"_s, black}})
                                          << 4;
     QTest::newRow("empty clipboard") << xyz << 1 << 0 << QString() << xyz << 1;
 }
@@ -125,11 +125,11 @@ void TestDecode::decodeStopsAtPreviewLimit()
     decodeFromClipboard(u"~rABC"_s);
 
     QCOMPARE(m_form->RichEdit1->length(), 10000);
-    QCOMPARE(m_form->RichEdit1->formattedChars(9997, 3), runs({{u"a"_s}, {u"AB"_s, red}}));
+    QCOMPARE(m_form->RichEdit1->formattedChars(9997, 3), runs({{u"a"_s, black}, {u"AB"_s, red}}));
     QVERIFY(m_form->Label1->toolTip().contains(u"nicht übernommen"_s));
     // The buttons act on the last character that came in.
     QTest::mouseClick(m_form->BitBtn4, Qt::LeftButton);
-    QCOMPARE(m_form->RichEdit1->formattedChars(9997, 3), runs({{u"a"_s}, {u"A"_s, red}, {u"B"_s, blue}}));
+    QCOMPARE(m_form->RichEdit1->formattedChars(9997, 3), runs({{u"a"_s, black}, {u"A"_s, red}, {u"B"_s, blue}}));
 }
 
 // A clipboard far longer than any banner's code is read only as far as a code that fills the preview could reach,
@@ -146,7 +146,7 @@ void TestDecode::ordinaryPasteOfACodeIsLiteral()
 {
     QGuiApplication::clipboard()->setText(u"~rA~k~BB~Bc"_s);
     QTest::keyClick(m_form->RichEdit1, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(allChars(m_form->RichEdit1), runs({{u"~rA~k~BB~Bc"_s}}));
+    QCOMPARE(allChars(m_form->RichEdit1), runs({{u"~rA~k~BB~Bc"_s, black}}));
 }
 
 void TestDecode::decodeFromContextMenu()

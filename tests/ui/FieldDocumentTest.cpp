@@ -62,7 +62,7 @@ void TestFieldDocument::insertedRunsReadBack()
 
     // The break after the insertion reads as its last character now.
     QCOMPARE(ui::formattedChars(document, 0, 100, field),
-             runs({{u"x"_s}, {u"AB"_s, red, B}, {u"C\n"_s, green, U | S}, {u"z"_s}}));
+             runs({{u"x"_s, black}, {u"AB"_s, red, B}, {u"C\n"_s, green, U | S}, {u"z"_s, black}}));
     QCOMPARE(cursor.position(), 4);
     const std::vector<ui::FormatRun> formatRuns = ui::formatRuns(document, 0, ui::documentLength(document), field);
     // x, AB, C, the break, z.

@@ -468,33 +468,33 @@ void TestHostileInput::badInput_data()
     QTest::newRow("rtf without closing braces")
         << u"rtf"_s << QByteArray(R"({\rtf1{\colortbl;\red128\green0\blue0;}{\cf1\b AB)") << runs({{u"AB"_s, red, B}});
     QTest::newRow("rtf only the signature") << u"rtf"_s << QByteArray("{\\rtf") << Chars();
-    QTest::newRow("rtf stray closing braces") << u"rtf"_s << QByteArray(R"({\rtf1 a}}}b)") << runs({{u"a"_s}});
+    QTest::newRow("rtf stray closing braces") << u"rtf"_s << QByteArray(R"({\rtf1 a}}}b)") << runs({{u"a"_s, black}});
 
     const QByteArray nul("a\0b", 3);
-    QTest::newRow("plain with NUL") << u"plain"_s << nul << runs({{u"ab"_s}});
+    QTest::newRow("plain with NUL") << u"plain"_s << nul << runs({{u"ab"_s, black}});
     QTest::newRow("html with NUL") << u"html"_s << QByteArray("<b>" + nul + "</b>") << runs({{u"ab"_s, black, B}});
-    QTest::newRow("rtf with NUL") << u"rtf"_s << QByteArray("{\\rtf1 " + nul + "}") << runs({{u"ab"_s}});
+    QTest::newRow("rtf with NUL") << u"rtf"_s << QByteArray("{\\rtf1 " + nul + "}") << runs({{u"ab"_s, black}});
 
     // Control characters carry nothing the game could show; only the tab stays.
     QTest::newRow("plain control characters") << u"plain"_s
                                               << QByteArray("a\x01\x08\x1b\tb\x7f\xc2\x85\xc2\x9d"
                                                             "c")
-                                              << runs({{u"a\tb\u007fc"_s}});
+                                              << runs({{u"a\tb\u007fc"_s, black}});
     // &#133; is no control: HTML reads character references 128 to 159 as Windows-1252.
     QTest::newRow("html control characters") << u"html"_s
                                              << QByteArray("<p>a\x01\x1b"
                                                            "b&#1;&#27;&#127;c\x7f\xc2\x81"
                                                            "d&#133;</p>")
-                                             << runs({{u"ab\u007fc\u007fd…"_s}});
+                                             << runs({{u"ab\u007fc\u007fd…"_s, black}});
     QTest::newRow("rtf C0 control characters")
-        << u"rtf"_s << QByteArray(R"({\rtf1\ansi a\'01\'1bb\tab c\uc0\u1 \u27 d})") << runs({{u"ab\tcd"_s}});
+        << u"rtf"_s << QByteArray(R"({\rtf1\ansi a\'01\'1bb\tab c\uc0\u1 \u27 d})") << runs({{u"ab\tcd"_s, black}});
     // The delete character is a palette character, so a banner may hold it.
     QTest::newRow("rtf DEL") << u"rtf"_s << QByteArray(R"({\rtf1\ansi a\'7fb\uc0\u127 c})")
-                             << runs({{u"a\u007fb\u007fc"_s}});
+                             << runs({{u"a\u007fb\u007fc"_s, black}});
     QTest::newRow("rtf C1 controls") << u"rtf"_s
                                      << QByteArray(
                                             R"({\rtf1\ansi\ansicpg1252 a\'81\'8d\'8f\'90\'9db\uc0\u133 \u129 c})")
-                                     << runs({{u"abc"_s}});
+                                     << runs({{u"abc"_s, black}});
 
     QByteArray divs, spans;
     for (int i = 0; i < 1000; ++i) {
@@ -507,10 +507,10 @@ void TestHostileInput::badInput_data()
         divs += "</div>";
         spans += "</span>";
     }
-    QTest::newRow("html 1000 nested divs") << u"html"_s << divs << runs({{u"x"_s}});
+    QTest::newRow("html 1000 nested divs") << u"html"_s << divs << runs({{u"x"_s, black}});
     QTest::newRow("html 1000 nested spans") << u"html"_s << spans << runs({{u"y"_s, red, B}});
     QTest::newRow("html 1000 unclosed spans")
-        << u"html"_s << QByteArray("<span>").repeated(1000) + "z" << runs({{u"z"_s}});
+        << u"html"_s << QByteArray("<span>").repeated(1000) + "z" << runs({{u"z"_s, black}});
 }
 
 void TestHostileInput::badInput()

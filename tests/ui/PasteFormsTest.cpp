@@ -168,7 +168,7 @@ void TestPasteForms::richestFormWins_data()
     const Chars none;
     const Chars fromRtf = runs({{u"R"_s, red}});
     const Chars fromHtml = runs({{u"H"_s, black, B}});
-    const Chars fromPlain = runs({{u"P"_s}});
+    const Chars fromPlain = runs({{u"P"_s, black}});
     const Chars redBold = runs({{u"X"_s, red, B}});
 
     QTest::newRow("RTF, HTML and plain") << rtf << QByteArray() << html << plain << none << fromRtf;
@@ -179,14 +179,14 @@ void TestPasteForms::richestFormWins_data()
     QTest::newRow("text/richtext without RTF") << QByteArray() << notRtf << QString() << plain << none << fromPlain;
     QTest::newRow("plain only") << QByteArray() << QByteArray() << QString() << plain << none << fromPlain;
     QTest::newRow("plain outside Windows-1252")
-        << QByteArray() << QByteArray() << QString() << u"ł→"_s << none << runs({{u"??"_s}});
+        << QByteArray() << QByteArray() << QString() << u"ł→"_s << none << runs({{u"??"_s, black}});
     QTest::newRow("plain CR LF") << QByteArray() << QByteArray() << QString() << u"a\r\nb"_s << none
-                                 << runs({{u"a\nb"_s}});
+                                 << runs({{u"a\nb"_s, black}});
     // Pasted text never takes on the format of the character before the caret.
     QTest::newRow("plain after red bold")
-        << QByteArray() << QByteArray() << QString() << plain << redBold << runs({{u"X"_s, red, B}, {u"P"_s}});
+        << QByteArray() << QByteArray() << QString() << plain << redBold << runs({{u"X"_s, red, B}, {u"P"_s, black}});
     QTest::newRow("automatic RTF after red bold") << QByteArray(R"({\rtf1 a})") << QByteArray() << QString()
-                                                  << QString() << redBold << runs({{u"X"_s, red, B}, {u"a"_s}});
+                                                  << QString() << redBold << runs({{u"X"_s, red, B}, {u"a"_s, black}});
     QTest::newRow("uncoloured HTML after red bold") << QByteArray() << QByteArray() << u"<i>a</i>"_s << QString()
                                                     << redBold << runs({{u"X"_s, red, B}, {u"a"_s, black, I}});
     // Windows' "HTML Format" as Qt hands it on: the whole document, the copied fragment padded with line breaks.
@@ -194,7 +194,7 @@ void TestPasteForms::richestFormWins_data()
         << QByteArray() << QByteArray()
         << u"<html><body>\r\n<!--StartFragment--><html><body><b>ab</b>c</body></html>\n<!--EndFragment-->\r\n"
            "</body></html>"_s
-        << QString() << none << runs({{u"ab"_s, black, B}, {u"c"_s}});
+        << QString() << none << runs({{u"ab"_s, black, B}, {u"c"_s, black}});
 }
 
 void TestPasteForms::richestFormWins()
@@ -234,7 +234,7 @@ void TestPasteForms::everyWayInTakesEveryForm_data()
                                   u"application/x-qt-windows-mime;value=\"Rich Text Format\""_s})
         QTest::newRow(qPrintable(format)) << format << rtf << fromRtf;
     QTest::newRow("text/html") << u"text/html"_s << QByteArray("<b>H</b>") << runs({{u"H"_s, black, B}});
-    QTest::newRow("text/plain") << u"text/plain"_s << QByteArray("P") << runs({{u"P"_s}});
+    QTest::newRow("text/plain") << u"text/plain"_s << QByteArray("P") << runs({{u"P"_s, black}});
 }
 
 // Ctrl+V, the context menu's "Einfügen" and a drop from another program take the same forms.
@@ -349,7 +349,7 @@ void TestPasteForms::dropIntoPreview()
 
     // Plain text, at the end: black and regular, whatever it lands beside.
     drop(preview, plainMime(u"a\r\nb"_s), pointAt(4));
-    QCOMPARE(allChars(preview), runs({{u"x"_s, blue, I}, {u"Q"_s, red, B}, {u"yz"_s, blue, I}, {u"a\nb"_s}}));
+    QCOMPARE(allChars(preview), runs({{u"x"_s, blue, I}, {u"Q"_s, red, B}, {u"yz"_s, blue, I}, {u"a\nb"_s, black}}));
 
     // A drop into a full preview takes what fits and says so.
     preview->setText1252(std::string(9998, 'a'));
@@ -427,7 +427,7 @@ void TestPasteForms::strikeOutAndLinks_data()
     QTest::addColumn<Chars>("expected");
     QTest::addColumn<QString>("code");
 
-    QTest::newRow("strike") << u"a<strike>x</strike>b"_s << runs({{u"a"_s}, {u"x"_s, black, S}, {u"b"_s}})
+    QTest::newRow("strike") << u"a<strike>x</strike>b"_s << runs({{u"a"_s, black}, {u"x"_s, black, S}, {u"b"_s, black}})
                             << u"~kaxb"_s;
     QTest::newRow("STRIKE") << u"<STRIKE>x</STRIKE>"_s << runs({{u"x"_s, black, S}}) << u"~kx"_s;
     QTest::newRow("s") << u"<s>y</s>"_s << runs({{u"y"_s, black, S}}) << u"~ky"_s;
@@ -435,8 +435,8 @@ void TestPasteForms::strikeOutAndLinks_data()
                                       << runs({{u"z"_s, black, S}}) << u"~kz"_s;
     QTest::newRow("strike in red underline")
         << u"<font color=\"#800000\"><u><strike>v</strike></u></font>"_s << runs({{u"v"_s, red, U | S}}) << u"~r~Uv"_s;
-    QTest::newRow("link") << u"<a href=\"#ziel\">t</a>"_s << runs({{u"t"_s}}) << u"~kt"_s;
-    QTest::newRow("link to a server") << u"x<a href=\"http://127.0.0.1/\">t</a>y"_s << runs({{u"xty"_s}}) << u"~kxty"_s;
+    QTest::newRow("link") << u"<a href=\"#ziel\">t</a>"_s << runs({{u"t"_s, black}}) << u"~kt"_s;
+    QTest::newRow("link to a server") << u"x<a href=\"http://127.0.0.1/\">t</a>y"_s << runs({{u"xty"_s, black}}) << u"~kxty"_s;
     QTest::newRow("link around own colour and underline")
         << u"<a href=\"#ziel\"><font color=\"#800000\">t</font><u>u</u></a>"_s
         << runs({{u"t"_s, red}, {u"u"_s, black, U}}) << u"~rt~k~Uu"_s;
@@ -467,33 +467,33 @@ void TestPasteForms::everyFormAsOtherProgramsOfferIt_data()
         };
         // A MIME type with parameters is the same form; its charset says how its bytes are text.
         row("text/plain;charset=utf-8", u"text/plain;charset=utf-8"_s, QByteArray("Gr\xc3\xbc\xc3\x9f"),
-            runs({{u"Grüß"_s}}));
+            runs({{u"Grüß"_s, black}}));
         row("text/plain; charset=ISO-8859-1", u"text/plain; charset=ISO-8859-1"_s, QByteArray("Gr\xfc\xdf"),
-            runs({{u"Grüß"_s}}));
+            runs({{u"Grüß"_s, black}}));
         row("text/html;charset=utf-8", u"text/html;charset=utf-8"_s, QByteArray("<b>\xc3\xa4</b>"),
             runs({{u"ä"_s, black, B}}));
         // Text after an unclosed <link> is text like any other.
         row("text after an unclosed link", u"text/html"_s, QByteArray("ab<link rel=stylesheet href=x.css>cd"),
-            runs({{u"abcd"_s}}));
+            runs({{u"abcd"_s, black}}));
         // What a page hides does not show, as RTF's hidden text does not.
         row("display:none and visibility:hidden", u"text/html"_s,
             QByteArray("a<span style=\"display:none\">b</span><span style=\"visibility:hidden\">c</span>"
                        "<style>.x{display:none}</style><i class=\"x\">d</i>e"),
-            runs({{u"ae"_s}}));
-        row("RTF hidden text", u"text/rtf"_s, QByteArray(R"({\rtf1 a{\v b}c})"), runs({{u"ac"_s}}));
+            runs({{u"ae"_s, black}}));
+        row("RTF hidden text", u"text/rtf"_s, QByteArray(R"({\rtf1 a{\v b}c})"), runs({{u"ac"_s, black}}));
         // HTML's bytes are read as a browser reads a page: neither a meta naming UTF-16 nor a NUL makes UTF-8 bytes
         // UTF-16; bytes that are no UTF-8 follow their meta, or else are Windows-1252.
         row("a meta naming UTF-16 on UTF-8 bytes", u"text/html"_s,
             QByteArray("<meta charset=\"utf-16\"><p>Gr\xc3\xbc\xc3\x9f"
                        "e</p>"),
-            runs({{u"Grüße"_s}}));
-        row("a NUL as the second byte", u"text/html"_s, QByteArray("a\0b\1c", 5), runs({{u"abc"_s}}));
+            runs({{u"Grüße"_s, black}}));
+        row("a NUL as the second byte", u"text/html"_s, QByteArray("a\0b\1c", 5), runs({{u"abc"_s, black}}));
         row("a meta naming ISO-8859-15", u"text/html"_s, QByteArray("<meta charset=iso-8859-15><p>\xa4 \xbd</p>"),
-            runs({{u"€ œ"_s}}));
+            runs({{u"€ œ"_s, black}}));
         row("Latin-1 bytes without a meta", u"text/html"_s,
             QByteArray("<p>Gr\xfc\xdf"
                        "e</p>"),
-            runs({{u"Grüße"_s}}));
+            runs({{u"Grüße"_s, black}}));
     }
 }
 

@@ -45,7 +45,7 @@ ui::RichTextField *selectedField(QWidget &window)
     auto *field = new ui::RichTextField(&window);
     field->setDefaultFormat(ui::timesNewRoman(15), composition::kBlack);
     field->setGeometry(0, 0, 200, 30);
-    field->insertFormatted(runs({{u"WWWWWWWW"_s}}));
+    field->insertFormatted(runs({{u"WWWWWWWW"_s, testsupport::black}}));
     field->setSelection(0, 8);
     return field;
 }
@@ -143,7 +143,7 @@ void TestRichTextField::insertionStopsAtLimit()
     m_field->setText1252("abc");
     m_field->setSelection(selectionStart, selectionLength);
     QSignalSpy limit(m_field.get(), &ui::RichTextField::truncated);
-    QCOMPARE(m_field->insertFormatted(runs({{QString::fromStdString(inserted)}})), taken);
+    QCOMPARE(m_field->insertFormatted(runs({{QString::fromStdString(inserted), testsupport::black}})), taken);
     QCOMPARE(m_field->toPlainText(), text);
     const bool truncated = taken < int(inserted.size());
     QCOMPARE(limit.count(), truncated ? 1 : 0);
@@ -206,7 +206,7 @@ void TestRichTextField::wrapFollowsEveryChange()
     m_field->setText1252(std::string(300, 'x'));
     QCOMPARE(m_field->wordWrapMode(), QTextOption::WrapAnywhere);
     m_field->setCaret(150);
-    m_field->insertFormatted(runs({{u" "_s}}));
+    m_field->insertFormatted(runs({{u" "_s, testsupport::black}}));
     QCOMPARE(m_field->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_field->document()->undo();
     QCOMPARE(m_field->wordWrapMode(), QTextOption::WrapAnywhere);

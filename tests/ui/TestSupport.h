@@ -91,20 +91,26 @@ inline composition::FormattedChar fc(char ch, composition::TColor color, unsigne
     return {static_cast<unsigned char>(ch), color, composition::TFontStyles(styles)};
 }
 
+// The composition tests' runs, written in Qt's text: '\n' for a line break, all of it Windows-1252 characters.
 struct Run
 {
-    QString text; // '\n' for a line break; all of it Windows-1252 characters
-    composition::TColor color = composition::kBlack;
-    unsigned styles = 0;
+    Run(const QString &text_, composition::TColor color_, unsigned styles_ = 0)
+        : text(text_)
+        , color(color_)
+        , styles(styles_)
+    {
+    }
+    QString text;
+    composition::TColor color;
+    unsigned styles;
 };
 
 inline Chars runs(std::initializer_list<Run> list)
 {
-    Chars chars;
+    std::vector<composition::testsupport::TextRun> utf8;
     for (const Run &run : list)
-        for (const char c : composition::testsupport::cp1252FromUtf8(run.text.toStdString()))
-            chars.push_back(fc(c, run.color, run.styles));
-    return chars;
+        utf8.emplace_back(run.text.toStdString(), run.color, run.styles);
+    return composition::testsupport::fromUtf8(utf8);
 }
 
 // Black x's with a line break every fiftieth character, so that a long filler does not become one huge wrapped line.
