@@ -4,6 +4,7 @@
 
 #include "ui/RichTextField.h"
 
+#include <QStringView>
 #include <cstddef>
 #include <string>
 
@@ -56,7 +57,10 @@ protected:
 
 private:
     // What of text may go in place of the selection, as banner bytes; notes what it leaves out.
-    std::string fit(const QString &text);
+    std::string fit(QStringView text);
+    // Gives the letter before the caret the byte it composed into with a typed combining mark, where the code holds
+    // it; notes why not otherwise. Whether it did.
+    bool replacesPrevious(unsigned char composed);
     void note(LeftOut why);
     bool noted(LeftOut why) const;
     void showNote();
