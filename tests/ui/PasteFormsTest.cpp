@@ -550,6 +550,7 @@ void TestPasteForms::decomposedLettersCompose_data()
 
 // Text in NFD, as some systems and web pages write it, gives the letters Windows-1252 has, however it comes in.
 // The README's rule "Decomposed letters compose".
+// The README's rule "The code field reads as the preview".
 void TestPasteForms::decomposedLettersCompose()
 {
     QFETCH(QString, way);
