@@ -99,6 +99,8 @@ const QStringList &TForm2::canDoLines()
         u"sich die Vorschau danach, steht „Code veraltet“ darunter."_s,
         u"Das Bannercode-Feld ist eine Zeile wie die Chatzeile im Spiel: Ein langer Code rollt seitwärts mit, Pos1 "
         u"und Ende springen an Anfang und Ende des ganzen Codes."_s,
+        u"Unsichtbare Formatzeichen (etwa Leerzeichen ohne Breite oder Richtungsmarken) lässt jedes Feld weg, auch "
+        u"beim Einfügen; der Tooltip sagt es dann."_s,
         u"„Farbfolge“ im Kontextmenü der Vorschau färbt die Markierung (oder alles) in wechselnden Farben, Strg+5 in "
         u"Rot, Grün, Blau."_s,
         u"Strg+Z macht die letzte Änderung der Vorschau rückgängig, Strg+Y oder Strg+Umschalt+Z stellt sie wieder "
