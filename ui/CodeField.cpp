@@ -196,6 +196,14 @@ void CodeField::inputMethodEvent(QInputMethodEvent *event)
         return;
     }
     m_leftOut = 0;
+    if (const std::optional<unsigned char> composed = composedWithPrevious(*event)) {
+        const bool replaces = replacesPrevious(*composed);
+        event->accept();
+        showNote();
+        if (replaces)
+            emit codeEdited();
+        return;
+    }
     {
         const QScopedValueRollback changing(m_changing, true);
         commitFitted(event, toFieldText(fit(event->commitString())));

@@ -269,6 +269,13 @@ std::optional<unsigned char> RichTextField::composedWithPrevious(const QString &
     return step.byte;
 }
 
+std::optional<unsigned char> RichTextField::composedWithPrevious(const QInputMethodEvent &event) const
+{
+    if (!event.preeditString().isEmpty() || event.replacementLength() != 0)
+        return std::nullopt;
+    return composedWithPrevious(event.commitString());
+}
+
 void RichTextField::replacePrevious(unsigned char byte)
 {
     QTextCursor cursor = textCursor();
@@ -363,6 +370,11 @@ void RichTextField::inputMethodEvent(QInputMethodEvent *event)
 {
     if (isReadOnly() || event->commitString().isEmpty()) {
         QTextEdit::inputMethodEvent(event);
+        return;
+    }
+    if (const std::optional<unsigned char> composed = composedWithPrevious(*event)) {
+        replacePrevious(*composed);
+        event->accept();
         return;
     }
     commitFitted(event, fitTyped(event->commitString()));

@@ -101,6 +101,8 @@ protected:
     // A combining mark typed on its own joins the letter before the caret, as NFC joins it in every other way in:
     // the byte of the letter they make ('?' where the code page has none), or none when typed is no such mark.
     std::optional<unsigned char> composedWithPrevious(const QString &typed) const;
+    // The same for an input method's commit of a lone mark, which replaces nothing and leaves no preedit.
+    std::optional<unsigned char> composedWithPrevious(const QInputMethodEvent &event) const;
     // Gives the character before the caret another byte in its own format, as one change.
     void replacePrevious(unsigned char byte);
     // Emits truncated(), or during a drop leaves it to the drop's end.

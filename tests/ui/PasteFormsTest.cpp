@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -543,8 +544,9 @@ void TestPasteForms::everyFormAsOtherProgramsOfferIt()
 void TestPasteForms::decomposedLettersCompose_data()
 {
     QTest::addColumn<QString>("way");
-    for (const char *way : {"typed", "plain text", "HTML", "RTF", "dropped", "Bannercode einfügen",
-                            "code field: typed", "code field: pasted", "code field: dropped"})
+    for (const char *way : {"typed", "input method", "plain text", "HTML", "RTF", "dropped", "Bannercode einfügen",
+                            "code field: typed", "code field: input method", "code field: pasted",
+                            "code field: dropped"})
         QTest::newRow(way) << QString::fromUtf8(way);
 }
 
@@ -556,10 +558,20 @@ void TestPasteForms::decomposedLettersCompose()
     QFETCH(QString, way);
     const QString decomposed = u"Mu\u0308ller A\u030A"_s;
     ui::RichTextField *preview = m_form->RichEdit1;
+    // Each character committed on its own, the combining mark too, as an input method may send them.
+    const auto commitEach = [](QWidget *field, const QString &text) {
+        for (const QChar c : text) {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(field, &commit);
+        }
+    };
     if (way == u"typed"_s) {
         // Each character a key press of its own, the combining mark too, as an input method may send them.
         for (const QChar c : decomposed)
             QTest::sendKeyEvent(QTest::Click, preview, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    } else if (way == u"input method"_s) {
+        commitEach(preview, decomposed);
     } else if (way == u"plain text"_s) {
         paste(preview, plainMime(decomposed));
     } else if (way == u"HTML"_s) {
@@ -577,6 +589,8 @@ void TestPasteForms::decomposedLettersCompose()
         // The combining mark as a key of its own, as a combining key on the keyboard sends it.
         for (const QChar c : u"~r"_s + decomposed)
             QTest::sendKeyEvent(QTest::Click, code, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    } else if (way == u"code field: input method"_s) {
+        commitEach(code, u"~r"_s + decomposed);
     } else if (way == u"code field: pasted"_s) {
         paste(code, plainMime(u"~r"_s + decomposed));
     } else if (way == u"code field: dropped"_s) {
