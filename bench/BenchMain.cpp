@@ -65,7 +65,7 @@ const Ratio kRatios[] = {
     // The toolkit's own cost of 5,000 lines against lines of prose of the same length, in bare fields.
     {"bare-qtextedit 5000 lines/prose", "BM_BareTextEdit/ShortLines", "BM_BareTextEdit/Prose", 0},
     {"bare-qplaintextedit 5000 lines/prose", "BM_BarePlainTextEdit/ShortLines", "BM_BarePlainTextEdit/Prose", 0},
-    // Each field reads a paste only up to its room: the code field costs about what the preview does, whatever the size.
+    // Each field reads a paste only up to its room: the code field costs about what the preview does at any size.
     {"code-field paste/preview paste 20MB", "BM_PasteIntoCodeField20MB", "BM_PasteIntoPreview20MB", 0},
     {"code-field paste/preview paste 60MB", "BM_PasteIntoCodeField60MB", "BM_PasteIntoPreview60MB", 0},
     {"code-field paste 60MB/20MB", "BM_PasteIntoCodeField60MB", "BM_PasteIntoCodeField20MB", 0},

@@ -167,15 +167,9 @@ void CodeField::keyPressEvent(QKeyEvent *event)
         return;
     }
     m_leftOut = 0;
-    if (const std::optional<unsigned char> composed = composedWithPrevious(typed)) {
-        // A combining key joins the letter before the caret, as a paste of the decomposed letter does.
-        const bool replaces = replacesPrevious(*composed);
-        event->accept();
-        showNote();
-        if (replaces)
-            emit codeEdited();
+    // A combining key joins the letter before the caret, as a paste of the decomposed letter does.
+    if (joinedPrevious(composedWithPrevious(typed), *event))
         return;
-    }
     std::string fitted;
     {
         const QScopedValueRollback changing(m_changing, true);
@@ -196,14 +190,8 @@ void CodeField::inputMethodEvent(QInputMethodEvent *event)
         return;
     }
     m_leftOut = 0;
-    if (const std::optional<unsigned char> composed = composedWithPrevious(*event)) {
-        const bool replaces = replacesPrevious(*composed);
-        event->accept();
-        showNote();
-        if (replaces)
-            emit codeEdited();
+    if (joinedPrevious(composedWithPrevious(*event), *event))
         return;
-    }
     {
         const QScopedValueRollback changing(m_changing, true);
         commitFitted(event, toFieldText(fit(event->commitString())));
@@ -212,23 +200,31 @@ void CodeField::inputMethodEvent(QInputMethodEvent *event)
     emit codeEdited();
 }
 
-bool CodeField::replacesPrevious(unsigned char composed)
+bool CodeField::joinedPrevious(std::optional<unsigned char> composed, QEvent &event)
 {
-    const QScopedValueRollback changing(m_changing, true);
-    if (composed == composition::kReplacement) {
-        note(LeftOut::OutsideCodePage);
+    if (!composed)
         return false;
+    event.accept();
+    bool replaced = false;
+    {
+        const QScopedValueRollback changing(m_changing, true);
+        // A code letter that a mark turns into another letter decodes into more: "~U" is a code, "~Ü" two characters.
+        const std::string whole = code();
+        const std::string_view all(whole);
+        const std::size_t at = std::size_t(textCursor().position());
+        const std::string letter(1, char(*composed));
+        if (*composed == composition::kReplacement)
+            note(LeftOut::OutsideCodePage);
+        else if (composition::decodedRoom(all.substr(0, at - 1), letter, all.substr(at), m_maxDecodedChars) == 0)
+            note(LeftOut::FieldFull);
+        else
+            replaced = true;
+        if (replaced)
+            replacePrevious(*composed);
     }
-    // A code letter that a mark turns into another letter decodes into more: "~U" is a code, "~Ü" two characters.
-    const std::string whole = code();
-    const std::string_view all(whole);
-    const std::size_t at = std::size_t(textCursor().position());
-    const std::string letter(1, char(composed));
-    if (composition::decodedRoom(all.substr(0, at - 1), letter, all.substr(at), m_maxDecodedChars) == 0) {
-        note(LeftOut::FieldFull);
-        return false;
-    }
-    replacePrevious(composed);
+    showNote();
+    if (replaced)
+        emit codeEdited();
     return true;
 }
 

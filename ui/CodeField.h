@@ -6,6 +6,7 @@
 
 #include <QStringView>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 class QDropEvent;
@@ -58,9 +59,10 @@ protected:
 private:
     // What of text may go in place of the selection, as banner bytes; notes what it leaves out.
     std::string fit(QStringView text);
-    // Gives the letter before the caret the byte it composed into with a typed combining mark, where the code holds
-    // it; notes why not otherwise. Whether it did.
-    bool replacesPrevious(unsigned char composed);
+    // Takes a typed or committed combining mark that composed with the letter before the caret: gives that letter the
+    // composed byte where the code can hold it, notes why not otherwise, and reports the change. False, with nothing
+    // done, when the mark composed with nothing.
+    bool joinedPrevious(std::optional<unsigned char> composed, QEvent &event);
     void note(LeftOut why);
     bool noted(LeftOut why) const;
     void showNote();

@@ -544,9 +544,9 @@ void TestPasteForms::everyFormAsOtherProgramsOfferIt()
 void TestPasteForms::decomposedLettersCompose_data()
 {
     QTest::addColumn<QString>("way");
-    for (const char *way : {"typed", "input method", "plain text", "HTML", "RTF", "dropped", "Bannercode einfügen",
-                            "code field: typed", "code field: input method", "code field: pasted",
-                            "code field: dropped"})
+    for (const char *way :
+         {"typed", "input method", "plain text", "HTML", "RTF", "dropped", "Bannercode einfügen", "code field: typed",
+          "code field: input method", "code field: pasted", "code field: dropped"})
         QTest::newRow(way) << QString::fromUtf8(way);
 }
 
