@@ -66,6 +66,10 @@ const Ratio kRatios[] = {
     // The toolkit's own cost of 5,000 lines against lines of prose of the same length, in bare fields.
     {"bare-qtextedit 5000 lines/prose", "BM_BareTextEdit/ShortLines", "BM_BareTextEdit/Prose", 0},
     {"bare-qplaintextedit 5000 lines/prose", "BM_BarePlainTextEdit/ShortLines", "BM_BarePlainTextEdit/Prose", 0},
+    // Each field reads a paste only up to its room: the code field costs about what the preview does at any size.
+    {"code-field paste/preview paste 20MB", "BM_PasteIntoCodeField20MB", "BM_PasteIntoPreview20MB", 0},
+    {"code-field paste/preview paste 60MB", "BM_PasteIntoCodeField60MB", "BM_PasteIntoPreview60MB", 0},
+    {"code-field paste 60MB/20MB", "BM_PasteIntoCodeField60MB", "BM_PasteIntoCodeField20MB", 0},
 };
 
 // Figures that have a limit of their own rather than a yardstick: the processor time of one run, in seconds.
@@ -80,6 +84,7 @@ const Limit kLimits[] = {
     {"search keystroke, no name fits", "BM_SearchKeystroke/0", 1e-3},
     {"search keystroke, one typo", "BM_SearchKeystroke/1", 1e-3},
     {"search keystroke, two words", "BM_SearchKeystroke/2", 1e-3},
+    {"code-field paste of 20 MB", "BM_PasteIntoCodeField20MB", 0.3},
 };
 
 // Keeps the figure each ratio is built from: the median where there were repetitions, else the single run.

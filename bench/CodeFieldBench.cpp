@@ -8,8 +8,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPointer>
 #include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -71,9 +74,9 @@ TForm1 &formWith(Filled filled)
     return *form;
 }
 
-void press(QWidget *field, Qt::Key key, const QString &text)
+void press(QWidget *field, Qt::Key key, const QString &text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(field, &event);
 }
 
@@ -118,8 +121,64 @@ void BM_KeystrokeInFullCodeField(benchmark::State &state) { typeAtTheEnd(state, 
 
 void BM_KeystrokeInPreviewOfFullCode(benchmark::State &state) { typeAtTheEnd(state, Filled::PreviewOfFullCode); }
 
+// A paste of this many bytes of plain text into the code field and, against it, into the preview: each takes only what
+// fits (for the code, what decodes into the preview's 10,000 characters), and the rest of the paste must cost next to
+// nothing.
+QString pastedCode(qsizetype bytes)
+{
+    const QString chunk = QStringLiteral("~rHeute ~bAbend ~gTreffen der Gilde am Hafen! ");
+    return chunk.repeated(bytes / chunk.size());
+}
+
+// From the key press until both fields are laid out, on a window that holds nothing yet.
+void pasteInto(benchmark::State &state, qsizetype bytes, bool codeField)
+{
+    // Built once for each size: the toolkit shares it with every paste.
+    static std::map<qsizetype, QString> texts;
+    QString &text = texts[bytes];
+    if (text.isEmpty())
+        text = pastedCode(bytes);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto form = std::make_unique<TForm1>();
+        form->show();
+        QApplication::processEvents();
+        auto *mime = new QMimeData;
+        mime->setText(text);
+        QGuiApplication::clipboard()->setMimeData(mime);
+        ui::RichTextField *field = codeField ? static_cast<ui::RichTextField *>(form->RichEdit2) : form->RichEdit1;
+        field->setFocus();
+        state.ResumeTiming();
+        press(field, Qt::Key_V, QString(), Qt::ControlModifier);
+        field->document()->documentLayout()->documentSize();
+        form->RichEdit1->document()->documentLayout()->documentSize();
+        QApplication::processEvents();
+        state.PauseTiming();
+        // Either way the preview is full: the code field stops where its code decodes into 10,000 characters.
+        const bool filled = form->RichEdit1->length() == int(composition::kMaxPreviewChars);
+        form.reset();
+        state.ResumeTiming();
+        if (!filled) {
+            state.SkipWithError("the paste did not fill the field");
+            return;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+constexpr qsizetype kMiB = 1024 * 1024;
+
+void BM_PasteIntoCodeField20MB(benchmark::State &state) { pasteInto(state, 20 * kMiB, true); }
+void BM_PasteIntoPreview20MB(benchmark::State &state) { pasteInto(state, 20 * kMiB, false); }
+void BM_PasteIntoCodeField60MB(benchmark::State &state) { pasteInto(state, 60 * kMiB, true); }
+void BM_PasteIntoPreview60MB(benchmark::State &state) { pasteInto(state, 60 * kMiB, false); }
+
 } // namespace
 
+BENCHMARK(BM_PasteIntoCodeField20MB)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+BENCHMARK(BM_PasteIntoPreview20MB)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+BENCHMARK(BM_PasteIntoCodeField60MB)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
+BENCHMARK(BM_PasteIntoPreview60MB)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
 BENCHMARK(BM_KeystrokeInPreview)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.2)

@@ -22,7 +22,14 @@ namespace composition {
 // tab (the C1 ones and so the five bytes Windows-1252 leaves undefined included) and the object replacement
 // character that marks a picture. A line break is no character here: each form of text has its own, below for plain
 // text.
+// Format characters (Unicode's category Cf) have no ink and no byte of their own: none at all either.
 std::optional<unsigned char> bannerByte(char32_t codePoint);
+
+// The format characters a banner leaves out, in every field however they come in: Unicode's category Cf, such as
+// the zero-width space and joiners, the direction marks, the byte order mark and the bidi embeddings and isolates.
+// They would show as a '?' the player never saw, or not at all. The soft hyphen, though Cf too, stays: it is a
+// character of the code page, and the palette offers it.
+bool isFormatCharacter(char32_t codePoint);
 
 // Characters from outside one at a time as banner bytes, the way every reader and the editor take them: a combining
 // mark composes with the character before it as NFC does, and the two become the one byte of the composed letter,
@@ -34,6 +41,7 @@ public:
     {
         std::optional<unsigned char> byte; // none: the character has none (bannerByte()), and nothing composes with it
         bool replacesLast;                 // the byte takes the place of the last one taken, with which it composed
+        bool formatLeftOut = false;        // the character was a format character (isFormatCharacter()), left out
     };
     Step next(char32_t codePoint);
     // Nothing before the next character can compose with it: a tag, a line break, a character taken otherwise.
@@ -64,15 +72,19 @@ void appendPlainText(RichTextBuilder &text, std::u16string_view plain, TColor co
 std::vector<FormattedChar> plainTextChars(std::u32string_view text, TColor color, std::size_t maxChars = SIZE_MAX);
 
 // Plain text as a banner code takes it, at most maxBytes bytes of it: line breaks by the rule above (kLineBreak
-// each), every other character as its banner byte. A character Windows-1252 lacks is left out rather than replaced:
-// a '?' in a code would be a character the player never wrote.
+// each), every other character composed and taken as the BannerComposer takes it. A character Windows-1252 lacks,
+// composed or not, is left out rather than replaced: a '?' in a code would be a character the player never wrote.
+// Like appendPlainText() it stops at maxBytes, so the UTF-16 form, read as it stands, costs a paste of any size no
+// more than what it takes of it.
 struct CodeText
 {
     std::string bytes;
-    bool leftOut = false;   // characters the code page lacks, or control characters, were left out
-    bool truncated = false; // the text went on past maxBytes
+    bool leftOut = false;       // characters the code page lacks, or control characters, were left out
+    bool truncated = false;     // the text went on past maxBytes
+    bool formatLeftOut = false; // format characters (isFormatCharacter()) were left out
 };
 CodeText codeText(std::u32string_view text, std::size_t maxBytes);
+CodeText codeText(std::u16string_view text, std::size_t maxBytes);
 
 // The plain text of characters, the platform's way: each byte as it is, CR LF for a line break.
 void appendPlainChar(std::string &text, unsigned char ch);

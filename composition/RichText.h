@@ -15,6 +15,7 @@ struct RichText
 {
     std::vector<FormattedChar> chars; // colour clWindowText where the content gives the character no colour of its own
     bool truncated = false;           // characters were left out because the maximum was reached
+    bool formatLeftOut = false;       // format characters, which a banner never holds, were left out
 };
 
 // Collects the characters a reader finds, up to a maximum. Whatever does not fit is left out and marks the text
@@ -45,6 +46,8 @@ public:
     bool replaceLast(unsigned char ch);
 
     bool truncated() const { return m_text.truncated; }
+    // A format character was left out (composition/PlainText.h), which the note on the text names.
+    void noteFormatLeftOut() { m_text.formatLeftOut = true; }
     // The text so far; what still waits is dropped.
     RichText take();
 

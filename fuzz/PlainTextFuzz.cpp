@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QStringView>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -43,5 +44,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const composition::RichText small = readUtf16(plain, kSmallLimit);
     fuzzing::requireSound(small.chars, kSmallLimit);
     fuzzing::requireCutShort(small, full);
+
+    // The code field's reading of the same text: the UTF-16 as its code points, within its room, never a '?' it
+    // made itself, and a smaller room a start of the larger reading.
+    const composition::CodeText code = composition::codeText(plain, composition::kMaxCodeChars);
+    const composition::CodeText codeOfPoints = composition::codeText(codePoints, composition::kMaxCodeChars);
+    require(code.bytes == codeOfPoints.bytes && code.leftOut == codeOfPoints.leftOut &&
+                code.truncated == codeOfPoints.truncated && code.formatLeftOut == codeOfPoints.formatLeftOut,
+            "the code field reads the UTF-16 text otherwise than its code points");
+    require(code.bytes.size() <= composition::kMaxCodeChars, "a code past its room");
+    const std::size_t questionMarks = std::size_t(std::count(plain.begin(), plain.end(), u'?'));
+    require(std::size_t(std::count(code.bytes.begin(), code.bytes.end(), '?')) <= questionMarks,
+            "a '?' in a code that the text did not hold");
+    const composition::CodeText smallCode = composition::codeText(plain, kSmallLimit);
+    require(code.bytes.starts_with(smallCode.bytes) && smallCode.bytes.size() <= kSmallLimit,
+            "a smaller room gives more than a start of the code");
     return 0;
 }

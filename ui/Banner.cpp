@@ -407,6 +407,7 @@ void TForm1::setupWiring()
     // itself after its change.
     connect(RichEdit1, &QTextEdit::textChanged, this, [this] {
         m_truncation.reset();
+        m_formatLeftOut = false;
         RichEdit1Change();
         ui::markPreview(*RichEdit1);
         TildenAlsText1->setEnabled(!ui::markedTildes(*RichEdit1).empty());
@@ -418,7 +419,10 @@ void TForm1::setupWiring()
         }
     });
     connect(RichEdit1, &ui::RichTextField::truncated, this, [this](ui::LeftOut why) {
-        m_truncation = why;
+        if (why == ui::LeftOut::FormatCharacters)
+            m_formatLeftOut = true;
+        else
+            m_truncation = why;
         RichEdit1Change();
     });
     connect(RichEdit2, &ui::CodeField::codeEdited, this, &TForm1::RichEdit2Change);
@@ -483,6 +487,8 @@ void TForm1::RichEdit1Change()
             QLocale(QLocale::German).toString(RichEdit1->maxLength()));
     else if (m_truncation == ui::LeftOut::HtmlBounded)
         tip += u"\nVom Eingefügten kam nur der Anfang in die Vorschau; der Rest wurde nicht übernommen."_s;
+    if (m_formatLeftOut)
+        tip += u'\n' + ui::kFormatCharactersLeftOut.toString();
     Label1->setToolTip(tip);
 }
 

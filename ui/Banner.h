@@ -153,6 +153,8 @@ private:
     // Why input (typed, pasted, dropped, picked or decoded) was last truncated: the preview was full, or pasted
     // HTML went past what is read of it; until the text changes again.
     std::optional<ui::LeftOut> m_truncation;
+    // Format characters were left out of the same change, which the counter's tooltip names beside any other reason.
+    bool m_formatLeftOut = false;
     QTimer *m_copyNoteTimer;
     CodeFieldText m_codeFieldText = CodeFieldText::Generated;
     bool m_previewFollowsCode = false;

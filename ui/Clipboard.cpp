@@ -38,7 +38,7 @@ RichText asBannerColours(RichText text)
 // A reader's text, with why characters were left out: a full field first, since then the bound made no difference.
 Pasted taken(RichText text, bool htmlBounded = false)
 {
-    Pasted pasted{std::move(text.chars), std::nullopt};
+    Pasted pasted{std::move(text.chars), std::nullopt, text.formatLeftOut};
     if (text.truncated)
         pasted.truncated = LeftOut::FieldFull;
     else if (htmlBounded)
@@ -143,14 +143,21 @@ Pasted readPasted(const QMimeData &data, std::size_t maxChars)
     return {};
 }
 
+bool offersPlainText(const QMimeData &data) { return !offered(data, mime::kPlainText).isEmpty(); }
+
+QString plainTextOf(const QMimeData &data)
+{
+    const QString format = offered(data, mime::kPlainText);
+    return format.isEmpty() ? QString() : textOf(data, format);
+}
+
 std::vector<FormattedChar> readBannerCode(const QMimeData &data)
 {
     // A code is never longer than a few characters for each banner character; a bound keeps a huge clipboard from
     // stalling the window.
     constexpr qsizetype kMaxCodeUnits = qsizetype(composition::kMaxPreviewChars) * 64;
     // The code's own text goes by the plain-text rule first, so that the decoder sees only what a banner holds.
-    const QString format = offered(data, mime::kPlainText);
-    const QString code = format.isEmpty() ? QString() : textOf(data, format);
+    const QString code = plainTextOf(data);
     const std::vector<FormattedChar> text = plainTextChars(QStringView(code).left(kMaxCodeUnits), composition::kBlack);
     return composition::decodeBannerCode(composition::plainText(text));
 }

@@ -39,6 +39,7 @@ struct Pasted
 {
     std::vector<composition::FormattedChar> chars;
     std::optional<LeftOut> truncated; // empty when everything on offer was taken
+    bool formatLeftOut = false;       // format characters were left out (LeftOut::FormatCharacters)
 };
 
 // Everything pasted or dropped into a field: at most maxChars characters. Only characters with their colour and
@@ -46,6 +47,11 @@ struct Pasted
 // as typed text does, so that the code never leaves an earlier colour in force. Pasted content is outside input:
 // nothing in it makes the program open a file or reach the network.
 Pasted readPasted(const QMimeData &data, std::size_t maxChars);
+
+// The plain text on offer, read as a paste reads it: the bare text/plain by the toolkit's reading, else the first
+// text/plain with a charset, by that charset. For a field that takes plain text only, such as the code field.
+bool offersPlainText(const QMimeData &data);
+QString plainTextOf(const QMimeData &data);
 
 // The banner code on the clipboard's plain text, read back into characters with their colours and styles.
 std::vector<composition::FormattedChar> readBannerCode(const QMimeData &data);

@@ -1,7 +1,9 @@
 #include "ui/CodeField.h"
 
 #include "composition/BannerCode.h"
+#include "composition/Cp1252.h"
 #include "composition/PlainText.h"
+#include "ui/Clipboard.h"
 #include "ui/CodeMarks.h"
 #include "ui/FieldDocument.h"
 #include "ui/FieldText.h"
@@ -83,13 +85,14 @@ void CodeField::setGeneratedCode(const std::string &bytes)
     showNote();
 }
 
-std::string CodeField::fit(const QString &text)
+std::string CodeField::fit(QStringView text)
 {
-    const QList<uint> ucs4 = QStringView(text).toUcs4();
-    const std::u32string codePoints(ucs4.begin(), ucs4.end());
-    composition::CodeText taken = composition::codeText(codePoints, room());
+    // Read in place, up to the room: a paste of any size costs no more than what the field can take of it.
+    composition::CodeText taken = composition::codeText(utf16View(text), room());
     if (taken.leftOut)
         note(LeftOut::OutsideCodePage);
+    if (taken.formatLeftOut)
+        note(LeftOut::FormatCharacters);
     // What decodes into more than the preview holds is cut where it first goes past.
     const std::string whole = code();
     const std::string_view all(whole);
@@ -126,6 +129,8 @@ QString CodeField::notes() const
         notes += u"\nDie Vorschau hat sich seit diesem Code geändert; „Generiere Bannercode“ erzeugt ihn neu."_s;
     if (noted(LeftOut::OutsideCodePage))
         notes += u"\nZeichen, die es in Windows-1252 nicht gibt, und Steuerzeichen wurden weggelassen."_s;
+    if (noted(LeftOut::FormatCharacters))
+        notes += u'\n' + kFormatCharactersLeftOut.toString();
     if (noted(LeftOut::FieldFull)) {
         const QLocale german(QLocale::German);
         notes +=
@@ -199,6 +204,9 @@ void CodeField::keyPressEvent(QKeyEvent *event)
         return;
     }
     m_leftOut = 0;
+    // A combining key joins the letter before the caret, as a paste of the decomposed letter does.
+    if (joinedPrevious(composedWithPrevious(typed), *event))
+        return;
     std::string fitted;
     {
         const QScopedValueRollback changing(m_changing, true);
@@ -219,6 +227,8 @@ void CodeField::inputMethodEvent(QInputMethodEvent *event)
         return;
     }
     m_leftOut = 0;
+    if (joinedPrevious(composedWithPrevious(*event), *event))
+        return;
     {
         const QScopedValueRollback changing(m_changing, true);
         commitFitted(event, toFieldText(fit(event->commitString())));
@@ -227,12 +237,41 @@ void CodeField::inputMethodEvent(QInputMethodEvent *event)
     emit codeEdited();
 }
 
-bool CodeField::canInsertFromMimeData(const QMimeData *source) const { return source && source->hasText(); }
+bool CodeField::joinedPrevious(std::optional<unsigned char> composed, QEvent &event)
+{
+    if (!composed)
+        return false;
+    event.accept();
+    bool replaced = false;
+    {
+        const QScopedValueRollback changing(m_changing, true);
+        // A code letter that a mark turns into another letter decodes into more: "~U" is a code, "~Ü" two characters.
+        const std::string whole = code();
+        const std::string_view all(whole);
+        const std::size_t at = std::size_t(textCursor().position());
+        const std::string letter(1, char(*composed));
+        if (*composed == composition::kReplacement)
+            note(LeftOut::OutsideCodePage);
+        else if (composition::decodedRoom(all.substr(0, at - 1), letter, all.substr(at), m_maxDecodedChars) == 0)
+            note(LeftOut::FieldFull);
+        else
+            replaced = true;
+        if (replaced)
+            replacePrevious(*composed);
+    }
+    showNote();
+    if (replaced)
+        emit codeEdited();
+    return true;
+}
+
+// Every plain-text form a paste into the preview reads, by the same rule.
+bool CodeField::canInsertFromMimeData(const QMimeData *source) const { return source && offersPlainText(*source); }
 
 void CodeField::insertFromMimeData(const QMimeData *source)
 {
     // Only the plain text: a code has no formats, and rich text would bring the look of another program along.
-    if (isReadOnly() || !source || !source->hasText())
+    if (isReadOnly() || !source || !offersPlainText(*source))
         return;
     const bool inDrop = m_changing;
     if (!inDrop)
@@ -241,7 +280,7 @@ void CodeField::insertFromMimeData(const QMimeData *source)
     {
         const QScopedValueRollback changing(m_changing, true);
         std::vector<composition::FormattedChar> chars;
-        for (const char byte : fit(source->text()))
+        for (const char byte : fit(plainTextOf(*source)))
             chars.push_back({static_cast<unsigned char>(byte), composition::kBlack, {}});
         if (!chars.empty())
             inserted = std::size_t(insertFitted(chars));

@@ -4,7 +4,9 @@
 
 #include "ui/RichTextField.h"
 
+#include <QStringView>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 class QDropEvent;
@@ -58,7 +60,11 @@ protected:
 
 private:
     // What of text may go in place of the selection, as banner bytes; notes what it leaves out.
-    std::string fit(const QString &text);
+    std::string fit(QStringView text);
+    // Takes a typed or committed combining mark that composed with the letter before the caret: gives that letter the
+    // composed byte where the code can hold it, notes why not otherwise, and reports the change. False, with nothing
+    // done, when the mark composed with nothing.
+    bool joinedPrevious(std::optional<unsigned char> composed, QEvent &event);
     void note(LeftOut why);
     bool noted(LeftOut why) const;
     void showNote();

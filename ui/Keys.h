@@ -2,6 +2,8 @@
 
 // Key rules that more than one control of the window follows.
 
+#include "composition/PlainText.h"
+
 #include <QKeyEvent>
 #include <algorithm>
 #include <span>
@@ -26,12 +28,17 @@ inline bool isEnter(const QKeyEvent &event) { return event.key() == Qt::Key_Retu
 inline bool pressedAlone(const QKeyEvent &event) { return (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier; }
 
 // The key types its text rather than making a shortcut. Ctrl alone makes a shortcut; Ctrl with Alt is AltGr on
-// Windows, which types characters such as ł.
+// Windows, which types characters such as ł. A format character counts as typed, though the toolkit calls it
+// unprintable: its own text control would take it as it stands, and the fields leave it out by the rule of every
+// other way in.
 inline bool typesText(const QKeyEvent &event)
 {
     const QString typed = event.text();
     const bool shortcut = (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier;
-    return !typed.isEmpty() && QChar::isPrint(typed.toUcs4().front()) && !shortcut;
+    if (typed.isEmpty() || shortcut)
+        return false;
+    const char32_t first = typed.toUcs4().front();
+    return QChar::isPrint(first) || composition::isFormatCharacter(first);
 }
 
 } // namespace ui

@@ -2,6 +2,8 @@
 
 // Why a field left out characters it was offered: typed, pasted, dropped, picked or decoded.
 
+#include <QStringView>
+
 namespace ui {
 
 enum class LeftOut : unsigned char
@@ -13,6 +15,13 @@ enum class LeftOut : unsigned char
     HtmlBounded,
     // Characters the code page lacks, or control characters, in a banner code.
     OutsideCodePage,
+    // Format characters, which have no ink and which no field holds (composition/PlainText.h's isFormatCharacter()).
+    FormatCharacters,
 };
+
+// The note every field's tooltip gives for LeftOut::FormatCharacters, in the same words everywhere.
+inline constexpr QStringView kFormatCharactersLeftOut =
+    u"Unsichtbare Formatzeichen (etwa Leerzeichen ohne Breite, Richtungsmarken oder die Bytereihenfolge-Marke) "
+    u"wurden weggelassen.";
 
 } // namespace ui

@@ -264,30 +264,45 @@ QString RichTextField::fitTyped(const QString &typed)
     const std::size_t taken = fitting(fitted.chars);
     if (fitted.truncated || taken < fitted.chars.size())
         reportLeftOut(LeftOut::FieldFull);
+    if (fitted.formatLeftOut)
+        reportLeftOut(LeftOut::FormatCharacters);
     return toFieldText(std::span(fitted.chars).first(taken));
 }
 
-bool RichTextField::composeWithPrevious(const QString &typed)
+std::optional<unsigned char> RichTextField::composedWithPrevious(const QString &typed) const
 {
-    QTextCursor cursor = textCursor();
+    const QTextCursor cursor = textCursor();
     const int at = cursor.position();
     const std::u16string_view units = utf16View(typed);
     if (units.empty() || cursor.hasSelection() || at == 0)
-        return false;
+        return std::nullopt;
     const composition::Utf16CodePoint mark = composition::codePointAt(units, 0);
     if (mark.length != units.size())
-        return false;
+        return std::nullopt;
     composition::BannerComposer composer;
     composer.next(document()->characterAt(at - 1).unicode());
     const composition::BannerComposer::Step step = composer.next(mark.value);
     if (!step.replacesLast)
-        return false;
+        return std::nullopt;
+    return step.byte;
+}
+
+std::optional<unsigned char> RichTextField::composedWithPrevious(const QInputMethodEvent &event) const
+{
+    if (!event.preeditString().isEmpty() || event.replacementLength() != 0)
+        return std::nullopt;
+    return composedWithPrevious(event.commitString());
+}
+
+void RichTextField::replacePrevious(unsigned char byte)
+{
+    QTextCursor cursor = textCursor();
+    const int at = cursor.position();
     cursor.setPosition(at - 1);
     cursor.setPosition(at, QTextCursor::KeepAnchor);
     const QTextCharFormat format = cursor.charFormat();
-    cursor.insertText(QString(QChar(composition::toUnicode(*step.byte))), format);
+    cursor.insertText(QString(QChar(composition::toUnicode(byte))), format);
     setTextCursor(cursor);
-    return true;
 }
 
 void RichTextField::keyPressEvent(QKeyEvent *event)
@@ -311,7 +326,8 @@ void RichTextField::keyPressEvent(QKeyEvent *event)
             change.endEditBlock();
         return;
     }
-    if (!isEnter && composeWithPrevious(typed)) {
+    if (const std::optional<unsigned char> composed = isEnter ? std::nullopt : composedWithPrevious(typed)) {
+        replacePrevious(*composed);
         event->accept();
         return;
     }
@@ -372,6 +388,11 @@ void RichTextField::inputMethodEvent(QInputMethodEvent *event)
 {
     if (isReadOnly() || event->commitString().isEmpty()) {
         QTextEdit::inputMethodEvent(event);
+        return;
+    }
+    if (const std::optional<unsigned char> composed = composedWithPrevious(*event)) {
+        replacePrevious(*composed);
+        event->accept();
         return;
     }
     commitFitted(event, fitTyped(event->commitString()));
@@ -484,9 +505,13 @@ void RichTextField::insertFromMimeData(const QMimeData *source)
     if (pasted.chars.empty()) {
         if (pasted.truncated)
             reportLeftOut(*pasted.truncated);
+        if (pasted.formatLeftOut)
+            reportLeftOut(LeftOut::FormatCharacters);
         return;
     }
     const int inserted = insert(pasted.chars, pasted.truncated);
+    if (pasted.formatLeftOut)
+        reportLeftOut(LeftOut::FormatCharacters);
     if (m_drop)
         m_drop->inserted = inserted;
     ensureCursorVisible();
@@ -506,6 +531,8 @@ void RichTextField::dropEvent(QDropEvent *event)
         document()->setModified(false);
     if (report.truncated)
         emit truncated(*report.truncated);
+    if (report.formatLeftOut)
+        emit truncated(LeftOut::FormatCharacters);
     if (report.inserted > 0)
         emit dropped();
 }
@@ -514,6 +541,8 @@ void RichTextField::reportLeftOut(LeftOut why)
 {
     if (!m_drop)
         emit truncated(why);
+    else if (why == LeftOut::FormatCharacters)
+        m_drop->formatLeftOut = true;
     else if (!m_drop->truncated)
         m_drop->truncated = why;
 }

@@ -108,6 +108,15 @@ protected:
     void typeFitted(QKeyEvent *event, const QString &fitted);
     void commitFitted(QInputMethodEvent *event, const QString &fitted);
     int insertFitted(std::span<const composition::FormattedChar> chars);
+    // A combining mark typed on its own joins the letter before the caret, as NFC joins it in every other way in:
+    // the byte of the letter they make ('?' where the code page has none), or none when typed is no such mark.
+    std::optional<unsigned char> composedWithPrevious(const QString &typed) const;
+    // The same for an input method's commit of a lone mark, which replaces nothing and leaves no preedit.
+    std::optional<unsigned char> composedWithPrevious(const QInputMethodEvent &event) const;
+    // Gives the character before the caret another byte in its own format, as one change.
+    void replacePrevious(unsigned char byte);
+    // Emits truncated(), or during a drop leaves it to the drop's end.
+    void reportLeftOut(LeftOut why);
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -128,6 +137,8 @@ private:
     {
         int inserted = 0;
         std::optional<LeftOut> truncated;
+        // Beside any other reason, since format characters are left out wherever they are, full field or not.
+        bool formatLeftOut = false;
     };
 
     void prepareTypingFormat();
@@ -140,10 +151,6 @@ private:
     int insert(std::span<const composition::FormattedChar> chars, std::optional<LeftOut> truncated);
     QString fitTyped(const QString &typed);
     void typeOverSelection(const QString &typed);
-    // Emits truncated(), or during a drop leaves it to the drop's end.
-    void reportLeftOut(LeftOut why);
-    // A combining mark typed on its own joins the letter before the caret, as NFC joins it in every other way in.
-    bool composeWithPrevious(const QString &typed);
 
     QTextCharFormat m_defaultFormat;
     int m_maxLength = -1;

@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QLocale>
 #include <QShortcut>
+#include <QStringList>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -56,11 +57,18 @@ TForm2::TForm2(QWidget *parent)
     // Input that was cut says so until the text changes again, as the preview's counter does; a cut insertion
     // reports itself after its change.
     connect(RichEdit1, &QTextEdit::textChanged, RichEdit1, [this] { RichEdit1->setToolTip(QString()); });
-    connect(RichEdit1, &ui::RichTextField::truncated, RichEdit1, [this](ui::LeftOut) {
+    connect(RichEdit1, &ui::RichTextField::truncated, RichEdit1, [this](ui::LeftOut why) {
+        // One change may report both reasons; each note keeps its own line.
+        QStringList notes = RichEdit1->toolTip().split(u'\n', Qt::SkipEmptyParts);
         const QLocale german(QLocale::German);
-        RichEdit1->setToolTip(
-            u"Der Hilfetext fasst höchstens %1 Zeichen, eine Zeile höchstens %2; der Rest wurde nicht übernommen."_s
-                .arg(german.toString(kMaxHelpChars), german.toString(kMaxHelpLineChars)));
+        const QString note =
+            why == ui::LeftOut::FormatCharacters
+                ? ui::kFormatCharactersLeftOut.toString()
+                : u"Der Hilfetext fasst höchstens %1 Zeichen, eine Zeile höchstens %2; der Rest wurde nicht übernommen."_s
+                      .arg(german.toString(kMaxHelpChars), german.toString(kMaxHelpLineChars));
+        if (!notes.contains(note))
+            notes << note;
+        RichEdit1->setToolTip(notes.join(u'\n'));
     });
 
     auto *layout = new QVBoxLayout(this);
@@ -91,6 +99,8 @@ const QStringList &TForm2::canDoLines()
         u"sich die Vorschau danach, steht „Code veraltet“ darunter."_s,
         u"Das Bannercode-Feld ist eine Zeile wie die Chatzeile im Spiel: Ein langer Code rollt seitwärts mit, Pos1 "
         u"und Ende springen an Anfang und Ende des ganzen Codes."_s,
+        u"Unsichtbare Formatzeichen (etwa Leerzeichen ohne Breite oder Richtungsmarken) lässt jedes Feld weg, auch "
+        u"beim Einfügen; der Tooltip sagt es dann."_s,
         u"„Farbfolge“ im Kontextmenü der Vorschau färbt die Markierung (oder alles) in wechselnden Farben, Strg+5 in "
         u"Rot, Grün, Blau."_s,
         u"Unter „Farbfolge“ gibt es auch „Schwarz, Grün“; mit „Umgekehrt“ läuft jede Folge von ihrer letzten Farbe "

@@ -17,6 +17,8 @@ void LineLayout::character(char32_t codePoint)
     flushSpace();
     m_space = Space::AfterText;
     const BannerComposer::Step step = m_composer.next(codePoint);
+    if (step.formatLeftOut)
+        m_text.noteFormatLeftOut();
     if (step.replacesLast && !m_line.empty()) {
         // The composer only joins a character to the one pushed last.
         m_line.back().ch = *step.byte;

@@ -566,6 +566,8 @@ private:
         }
         // Decomposed text (NFD) composes with the character before it, as far as Windows-1252 has the letter.
         const BannerComposer::Step step = m_composer.next(char32_t(unit));
+        if (step.formatLeftOut)
+            m_text.noteFormatLeftOut();
         if ((step.replacesLast && m_text.replaceLast(*step.byte)) || !step.byte) {
             m_highSurrogate = 0;
             return;

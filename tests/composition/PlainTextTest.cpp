@@ -94,6 +94,67 @@ TEST(PlainText, BannerByteOfACodePoint)
     }
 }
 
+// The README's rule "No characters without ink".
+TEST(PlainText, FormatCharactersAreLeftOut)
+{
+    struct Case
+    {
+        char32_t codePoint;
+        bool format;
+    };
+    const Case cases[] = {
+        {0x200B, true}, // zero-width space
+        {0x200C, true},
+        {0x200D, true}, // the zero-width non-joiner and joiner
+        {0x200E, true},
+        {0x200F, true}, // left-to-right and right-to-left marks
+        {0x061C, true}, // Arabic letter mark
+        {0x202A, true},
+        {0x202E, true}, // the bidi embeddings and overrides
+        {0x2066, true},
+        {0x2069, true}, // the bidi isolates
+        {0x2060, true}, // word joiner
+        {0xFEFF, true}, // byte order mark
+        {0x180E, true},
+        {0xFFF9, true},
+        {0xE0001, true},
+        {0xE007F, true}, // tags
+        {0x00AD, false}, // the soft hyphen is a character of the code page, which the palette offers
+        {0x2010, false},
+        {0x2028, false}, // a line break, not a format character
+        {0x2065, false}, // unassigned, between the joiners and the isolates
+        {0x0308, false},
+        {U'a', false},
+        {0xFFFD, false},
+        {0xE0000, false},
+        {0xE0080, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(unsigned(c.codePoint));
+        EXPECT_EQ(isFormatCharacter(c.codePoint), c.format);
+        if (c.format) {
+            EXPECT_EQ(bannerByte(c.codePoint), std::nullopt);
+        }
+    }
+    EXPECT_EQ(bannerByte(0xAD), 0xAD);
+
+    // Every reader of plain text, and a code, leaves them out, and says so; a joiner stands between a letter and a
+    // mark after it, as in NFC.
+    const std::u32string text = U"a\u200Bb\u200Ec\uFEFFd\u202Be\u2067f\u00ADg u\u200D\u0308";
+    RichTextBuilder builder;
+    appendPlainText(builder, std::u16string_view(utf16(text)), kRed);
+    const RichText read = builder.take();
+    EXPECT_EQ(read.chars, redChars("abcdef\xADg u?"));
+    EXPECT_TRUE(read.formatLeftOut);
+    const CodeText code = codeText(utf16(text), 100);
+    EXPECT_EQ(code.bytes, "abcdef\xADg u");
+    EXPECT_TRUE(code.formatLeftOut);
+    EXPECT_TRUE(code.leftOut); // the lone mark
+    RichTextBuilder plain;
+    appendPlainText(plain, U"ab", kRed);
+    EXPECT_FALSE(plain.take().formatLeftOut);
+}
+
 TEST(PlainText, CharactersOfPlainText)
 {
     struct Case
@@ -182,12 +243,22 @@ TEST(PlainText, CodeTextLeavesOutWhatWindows1252LacksInsteadOfReplacingIt)
         {"CutAtTheBound", U"abcdef", 3, {"abc", false, true}},
         {"LeftOutCostsNoRoom", U"\u0142\u0142abc", 3, {"abc", true, false}},
         {"NothingWhenFull", U"a", 0, {"", false, true}},
+        // Decomposed letters compose; one the code page lacks goes as a whole, as its precomposed form would.
+        {"DecomposedLettersCompose", U"~rMu\u0308ller A\u030A", 100, {"~rM\xFCller \xC5", false, false}},
+        {"ComposedOutsideTheCodePage", U"ac\u030Cb\u03A9\u0301\u0301d", 100, {"abd", true, false}},
+        {"ALoneMark", U"\u0308a\r\n\u0308", 100, {"a\n", true, false}},
+        {"AMarkAtTheBoundComposesInPlace", U"abu\u0308", 3, {"ab\xFC", false, false}},
+        {"AMarkAfterTheBound", U"abu\u0308c", 3, {"ab\xFC", false, true}},
+        {"FormatCharactersAreNoOtherLoss", U"a\u200Bb", 100, {"ab", false, false, true}},
     };
     for (const auto &c : cases) {
-        const CodeText code = codeText(c.text, c.maxBytes);
-        EXPECT_EQ(code.bytes, c.expected.bytes) << c.name;
-        EXPECT_EQ(code.leftOut, c.expected.leftOut) << c.name;
-        EXPECT_EQ(code.truncated, c.expected.truncated) << c.name;
+        // The code field reads the toolkit's UTF-16 as it stands; both forms read alike.
+        for (const CodeText &code : {codeText(c.text, c.maxBytes), codeText(utf16(c.text), c.maxBytes)}) {
+            EXPECT_EQ(code.bytes, c.expected.bytes) << c.name;
+            EXPECT_EQ(code.leftOut, c.expected.leftOut) << c.name;
+            EXPECT_EQ(code.truncated, c.expected.truncated) << c.name;
+            EXPECT_EQ(code.formatLeftOut, c.expected.formatLeftOut) << c.name;
+        }
     }
 }
 

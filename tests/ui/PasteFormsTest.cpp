@@ -3,12 +3,14 @@
 #include "tests/ui/FormTestBase.h"
 #include "tests/ui/TestSupport.h"
 #include "ui/Banner.h"
+#include "ui/CodeField.h"
 #include "ui/RichTextField.h"
 #include "ui/Unit2.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -113,6 +115,8 @@ private slots:
     void everyFormAsOtherProgramsOfferIt();
     void decomposedLettersCompose_data();
     void decomposedLettersCompose();
+    void formatCharactersAreLeftOut_data();
+    void formatCharactersAreLeftOut();
 };
 
 void TestPasteForms::fixtures_data()
@@ -461,7 +465,7 @@ void TestPasteForms::everyFormAsOtherProgramsOfferIt_data()
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<Chars>("expected");
 
-    for (const QString &field : {u"preview"_s, u"help"_s}) {
+    for (const QString &field : {u"preview"_s, u"help"_s, u"code"_s}) {
         const auto row = [&](const char *name, const QString &format, const QByteArray &data, const Chars &expected) {
             QTest::addRow("%s: %s", qPrintable(field), name) << field << format << data << expected;
         };
@@ -470,6 +474,11 @@ void TestPasteForms::everyFormAsOtherProgramsOfferIt_data()
             runs({{u"Grüß"_s, black}}));
         row("text/plain; charset=ISO-8859-1", u"text/plain; charset=ISO-8859-1"_s, QByteArray("Gr\xfc\xdf"),
             runs({{u"Grüß"_s, black}}));
+        row("text/plain;charset=utf-16le", u"text/plain;charset=utf-16le"_s, QByteArray("G\0r\0\xfc\0\xdf\0", 8),
+            runs({{u"Grüß"_s, black}}));
+        // The code field takes plain text only, in every form the preview reads it.
+        if (field == u"code"_s)
+            continue;
         row("text/html;charset=utf-8", u"text/html;charset=utf-8"_s, QByteArray("<b>\xc3\xa4</b>"),
             runs({{u"ä"_s, black, B}}));
         // Text after an unclosed <link> is text like any other.
@@ -507,7 +516,7 @@ void TestPasteForms::everyFormAsOtherProgramsOfferIt()
     QFETCH(Chars, expected);
 
     std::unique_ptr<TForm2> help;
-    ui::RichTextField *target = m_form->RichEdit1;
+    ui::RichTextField *target = field == u"code"_s ? m_form->RichEdit2 : m_form->RichEdit1;
     if (field == u"help"_s) {
         help = std::make_unique<TForm2>();
         target = help->RichEdit1;
@@ -526,27 +535,43 @@ void TestPasteForms::everyFormAsOtherProgramsOfferIt()
         QCOMPARE(textOf(allChars(target)), textOf(expected));
         if (field == u"preview"_s)
             QCOMPARE(allChars(target), expected);
+        // A code shows in the preview as it is read.
+        if (field == u"code"_s)
+            QCOMPARE(textOf(allChars(m_form->RichEdit1)), textOf(expected));
     }
 }
 
 void TestPasteForms::decomposedLettersCompose_data()
 {
     QTest::addColumn<QString>("way");
-    for (const char *way : {"typed", "plain text", "HTML", "RTF", "dropped", "Bannercode einfügen"})
+    for (const char *way :
+         {"typed", "input method", "plain text", "HTML", "RTF", "dropped", "Bannercode einfügen", "code field: typed",
+          "code field: input method", "code field: pasted", "code field: dropped"})
         QTest::newRow(way) << QString::fromUtf8(way);
 }
 
 // Text in NFD, as some systems and web pages write it, gives the letters Windows-1252 has, however it comes in.
 // The README's rule "Decomposed letters compose".
+// The README's rule "The code field reads as the preview".
 void TestPasteForms::decomposedLettersCompose()
 {
     QFETCH(QString, way);
     const QString decomposed = u"Mu\u0308ller A\u030A"_s;
     ui::RichTextField *preview = m_form->RichEdit1;
+    // Each character committed on its own, the combining mark too, as an input method may send them.
+    const auto commitEach = [](QWidget *field, const QString &text) {
+        for (const QChar c : text) {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(field, &commit);
+        }
+    };
     if (way == u"typed"_s) {
         // Each character a key press of its own, the combining mark too, as an input method may send them.
         for (const QChar c : decomposed)
             QTest::sendKeyEvent(QTest::Click, preview, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    } else if (way == u"input method"_s) {
+        commitEach(preview, decomposed);
     } else if (way == u"plain text"_s) {
         paste(preview, plainMime(decomposed));
     } else if (way == u"HTML"_s) {
@@ -555,11 +580,76 @@ void TestPasteForms::decomposedLettersCompose()
         paste(preview, rtfMime(R"({\rtf1 Mu\u776?ller A\u778?})"));
     } else if (way == u"dropped"_s) {
         drop(preview, plainMime(decomposed));
-    } else {
+    } else if (way == u"Bannercode einfügen"_s) {
         QGuiApplication::clipboard()->setText(u"~k"_s + decomposed);
         QTest::keyClick(preview, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     }
+    ui::CodeField *code = m_form->RichEdit2;
+    if (way == u"code field: typed"_s) {
+        // The combining mark as a key of its own, as a combining key on the keyboard sends it.
+        for (const QChar c : u"~r"_s + decomposed)
+            QTest::sendKeyEvent(QTest::Click, code, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    } else if (way == u"code field: input method"_s) {
+        commitEach(code, u"~r"_s + decomposed);
+    } else if (way == u"code field: pasted"_s) {
+        paste(code, plainMime(u"~r"_s + decomposed));
+    } else if (way == u"code field: dropped"_s) {
+        drop(code, plainMime(u"~r"_s + decomposed));
+    }
     QCOMPARE(textOf(allChars(preview)), u"Müller Å"_s);
+    if (way.startsWith(u"code field"_s)) {
+        QCOMPARE(fromBytes(text1252(code)), u"~rMüller Å"_s);
+        // The note names only what was left out, and nothing was.
+        QVERIFY2(!code->toolTip().contains(u"Windows-1252"_s), qPrintable(code->toolTip()));
+    }
+}
+
+void TestPasteForms::formatCharactersAreLeftOut_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("way");
+    for (const char *way : {"typed", "plain text", "HTML", "RTF", "dropped"})
+        QTest::addRow("preview: %s", way) << u"preview"_s << QString::fromUtf8(way);
+    for (const char *way : {"typed", "plain text", "dropped"}) {
+        QTest::addRow("code field: %s", way) << u"code"_s << QString::fromUtf8(way);
+        QTest::addRow("help: %s", way) << u"help"_s << QString::fromUtf8(way);
+    }
+}
+
+// Zero-width characters, direction marks, the byte order mark and the bidi controls have no ink: each field leaves
+// them out however they come in, and says so, rather than showing a "?" the player never saw. The soft hyphen stays.
+// The README's rule "No characters without ink".
+void TestPasteForms::formatCharactersAreLeftOut()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, way);
+    // Typed, the last key is the one whose note shows: a format character.
+    const QString text = u"a\u200Bb\u200Ec\uFEFFd\u202Be\u2067f\u00ADg\u2069"_s;
+    std::unique_ptr<TForm2> help;
+    ui::RichTextField *target = field == u"code"_s ? m_form->RichEdit2 : m_form->RichEdit1;
+    QWidget *noted = field == u"code"_s ? static_cast<QWidget *>(m_form->RichEdit2) : m_form->Label1;
+    if (field == u"help"_s) {
+        help = std::make_unique<TForm2>();
+        target = help->RichEdit1;
+        noted = target;
+        target->clear();
+    }
+    if (way == u"typed"_s) {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    } else if (way == u"plain text"_s) {
+        paste(target, plainMime(text));
+    } else if (way == u"HTML"_s) {
+        paste(target, htmlMime(u"<p>a&#x200B;b\u200Ec&#xFEFF;d\u202Be&#x2067;f&#xAD;g\u2069</p>"_s));
+    } else if (way == u"RTF"_s) {
+        paste(target, rtfMime(R"({\rtf1 a\u8203?b\u8206?c\u-257?d\u8235?e\u8295?f\u173?g\u8297?})"));
+    } else {
+        drop(target, plainMime(text));
+    }
+    QCOMPARE(textOf(allChars(target)), u"abcdef\u00ADg"_s);
+    if (field == u"code"_s)
+        QCOMPARE(textOf(allChars(m_form->RichEdit1)), u"abcdef\u00ADg"_s);
+    QVERIFY2(noted->toolTip().contains(u"Formatzeichen"_s), qPrintable(noted->toolTip()));
 }
 
 QTEST_MAIN(TestPasteForms)

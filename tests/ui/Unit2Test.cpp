@@ -159,6 +159,7 @@ void Unit2Test::canDoSectionFollowsTheNotes()
         {u"Strg+Z"_s, u"Strg+Y"_s},
         {u"Tab"_s, u"Eingabe oder Leertaste"_s},
         {u"Zeichentabelle"_s, u"Pfeiltasten"_s, u"Pos1"_s, u"Ende"_s},
+        {u"Formatzeichen"_s, u"weg"_s},
     };
     for (const QStringList &words : topics) {
         const bool covered = std::any_of(canDo.begin(), canDo.end(), [&words](const QString &text) {
