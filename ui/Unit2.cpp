@@ -101,6 +101,8 @@ const QStringList &TForm2::canDoLines()
         u"und Ende springen an Anfang und Ende des ganzen Codes."_s,
         u"Unsichtbare Formatzeichen (etwa Leerzeichen ohne Breite oder Richtungsmarken) lässt jedes Feld weg, auch "
         u"beim Einfügen; der Tooltip sagt es dann."_s,
+        u"Eingefügtes HTML bringt nur, was ein Browser zeigt: Verstecktes, etwa ein zugeklappter Abschnitt außer "
+        u"seiner Überschrift, bleibt draußen."_s,
         u"„Farbfolge“ im Kontextmenü der Vorschau färbt die Markierung (oder alles) in wechselnden Farben, Strg+5 in "
         u"Rot, Grün, Blau."_s,
         u"Unter „Farbfolge“ gibt es auch „Schwarz, Grün“; mit „Umgekehrt“ läuft jede Folge von ihrer letzten Farbe "
