@@ -15,6 +15,7 @@
 #include <vector>
 
 class QAction;
+class QCloseEvent;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -24,7 +25,9 @@ class TForm2;
 
 namespace ui {
 class CharacterPalette;
+class CodeSync;
 class RichTextField;
+class Verlauf;
 } // namespace ui
 
 // The main window. Its handlers hold all of the program's behaviour; the banner logic itself lives in
@@ -45,17 +48,10 @@ public:
     // buttons act on it. It is no view of the caret: only a press in the preview and a pick change it.
     int InsertPos = 0;
 
-    // Where the code field's text came from, which decides whether the code can be out of date.
-    enum class CodeFieldText : unsigned char
-    {
-        Generated, // written by "Generiere Bannercode" (or none yet): a later change of the preview outdates it
-        Typed,     // the player's own code (typed, pasted, dropped, undone): the preview follows it
-    };
-    CodeFieldText codeFieldText() const { return m_codeFieldText; }
-    // True only while the preview is being replaced by the decoded code field: such a change of the preview is the
-    // code's own and outdates nothing. Every other change of the preview is the player's, and once there is one
-    // the code no longer shows the preview, typed or not.
-    bool previewFollowsCode() const { return m_previewFollowsCode; }
+    // Keeps the code field and the preview in step, with the banner's one undo history.
+    ui::CodeSync *codeSync() const { return m_codeSync; }
+    // The codes copied in this session.
+    ui::Verlauf *verlauf() const { return m_verlauf; }
 
     QLabel *Image1;
     ui::RichTextField *RichEdit1;
@@ -76,6 +72,10 @@ public:
     QMenuBar *MainMenu1;
     QAction *Hilfe1;
     QAction *BannercodeEinfuegen1;
+    // Undo and redo of the banner, from anywhere in the main window and in both fields' context menus.
+    QAction *Rueckgaengig1;
+    QAction *Wiederholen1;
+    QAction *Verlauf1;
     // The preview's submenu of colour runs; its first entry, "Rot, Grün, Blau", has a shortcut of its own.
     QMenu *Farbfolge1;
     QAction *RotGruenBlau1;
@@ -101,9 +101,16 @@ public slots:
     void BitBtn7Click();
     void Hilfe1Click();
     void BannercodeEinfuegen1Click();
+    void Verlauf1Click();
+
+protected:
+    // Asks before a banner that was not copied is lost.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void setupControls();
+    void setupHistory();
+    void insertBannerCode(const std::vector<composition::FormattedChar> &decoded);
     void setupColourAndStyleButtons();
     void setupWiring();
     void setupTabOrder();
@@ -120,8 +127,6 @@ private:
     void setupCharacterNames();
     QString paletteCharacterText(int at) const;
     void setupColourRuns();
-    // Greys the code while the preview's characters it stands for have changed since.
-    void followCodeSource();
 
     QWidget *m_client;
     QObject *m_enterClicks;
@@ -131,10 +136,6 @@ private:
     // HTML went past what is read of it; until the text changes again.
     std::optional<ui::Truncation> m_truncation;
     QTimer *m_copyNoteTimer;
-    CodeFieldText m_codeFieldText = CodeFieldText::Generated;
-    bool m_previewFollowsCode = false;
-    // The preview's characters that reach a code as the code in the code field stands for them: those it was made
-    // from, or those a typed code decoded into; none before the first code.
-    std::optional<std::vector<composition::FormattedChar>> m_codeSource;
-    bool m_codeOutOfDate = false;
+    ui::CodeSync *m_codeSync;
+    ui::Verlauf *m_verlauf;
 };

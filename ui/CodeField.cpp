@@ -21,18 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace ui {
 
-namespace {
-
-bool isUndo(const QKeyEvent &key) { return key.keyCombination() == (Qt::CTRL | Qt::Key_Z); }
-
-// Ctrl+Y as on Windows, and Ctrl+Shift+Z, on every system: the window takes both for the preview otherwise.
-bool isRedo(const QKeyEvent &key)
-{
-    return key.keyCombination() == (Qt::CTRL | Qt::Key_Y) || key.keyCombination() == (Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
-}
-
-} // namespace
-
 CodeField::CodeField(QWidget *parent)
     : RichTextField(parent)
 {
@@ -112,26 +100,8 @@ void CodeField::showNote()
     setToolTip(tip);
 }
 
-bool CodeField::event(QEvent *event)
-{
-    // Undo and redo here are the code's own; the window's shortcuts for the preview must not take them.
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (isUndo(*key) || isRedo(*key)) {
-            event->accept();
-            return true;
-        }
-    }
-    return RichTextField::event(event);
-}
-
 void CodeField::keyPressEvent(QKeyEvent *event)
 {
-    if (isUndo(*event) || isRedo(*event)) {
-        isUndo(*event) ? undo() : redo();
-        event->accept();
-        return;
-    }
     // One line: Enter makes no line break.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
@@ -145,6 +115,8 @@ void CodeField::keyPressEvent(QKeyEvent *event)
     }
     m_leftOut = 0;
     std::string fitted;
+    // A typed key, until its edit is reported: keys typed one after another are one change of the banner.
+    const QScopedValueRollback typing(m_typing, true);
     {
         const QScopedValueRollback changing(m_changing, true);
         fitted = fit(typed);
@@ -167,6 +139,7 @@ void CodeField::inputMethodEvent(QInputMethodEvent *event)
         return;
     }
     m_leftOut = 0;
+    const QScopedValueRollback typing(m_typing, true);
     {
         const QScopedValueRollback changing(m_changing, true);
         QInputMethodEvent replaced(event->preeditString(), event->attributes());

@@ -8,6 +8,7 @@
 #include "ui/FieldDocument.h"
 #include "ui/FieldText.h"
 #include "ui/FormatMapping.h"
+#include "ui/Keys.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
@@ -344,6 +345,7 @@ void RichTextField::keyPressEvent(QKeyEvent *event)
     // Ctrl alone makes a shortcut; Ctrl with Alt is AltGr on Windows, which types characters such as ł.
     const bool shortcut = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier;
     const bool insertsText = !typed.isEmpty() && QChar::isPrint(typed.toUcs4().front()) && !shortcut;
+    const QScopedValueRollback typing(m_typing, insertsText && !isEnter);
     if (!isEnter && !insertsText) {
         // Qt joins deletions one after another into one undo step only where the characters were once inserted in
         // that order and share a format, which the player cannot see; so each key that deletes is a change of its
@@ -414,10 +416,24 @@ void RichTextField::inputMethodEvent(QInputMethodEvent *event)
         QTextEdit::inputMethodEvent(event);
         return;
     }
+    const QScopedValueRollback typing(m_typing, true);
     prepareTypingFormat();
     QInputMethodEvent replaced(event->preeditString(), event->attributes());
     replaced.setCommitString(fitTyped(event->commitString()), event->replacementStart(), event->replacementLength());
     QTextEdit::inputMethodEvent(&replaced);
+}
+
+bool RichTextField::event(QEvent *event)
+{
+    // A field whose document keeps no history of its own leaves undo and redo to the window's shortcuts.
+    if (event->type() == QEvent::ShortcutOverride && !document()->isUndoRedoEnabled()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (isUndo(*key) || isRedo(*key)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QTextEdit::event(event);
 }
 
 void RichTextField::mousePressEvent(QMouseEvent *event)
@@ -458,9 +474,23 @@ void RichTextField::addContextAction(QAction *action)
     m_contextActions.append(action);
 }
 
+void RichTextField::setHistoryActions(QAction *undo, QAction *redo)
+{
+    m_undoAction = undo;
+    m_redoAction = redo;
+}
+
 void RichTextField::contextMenuEvent(QContextMenuEvent *event)
 {
     const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    // Qt names its entries; without a history of the document's own, Qt's would stay greyed.
+    for (const auto &[name, ours] : {std::pair{u"edit-undo"_s, m_undoAction}, {u"edit-redo"_s, m_redoAction}}) {
+        QAction *qts = ours ? menu->findChild<QAction *>(name) : nullptr;
+        if (!qts)
+            continue;
+        menu->insertAction(qts, ours);
+        menu->removeAction(qts);
+    }
     if (!m_contextActions.isEmpty()) {
         menu->addSeparator();
         menu->addActions(m_contextActions);

@@ -83,8 +83,14 @@ public:
     // Replaces the whole text with bytes (CR LF, CR or LF for a line break), in the default format.
     void setText1252(const std::string &bytes);
 
+    // True exactly while a typed key or an input method's text goes in, so that a change can tell typing from the
+    // rest: keys typed one after another are one change.
+    bool typing() const { return m_typing; }
+
     // Actions offered below the standard entries of the field's context menu.
     void addContextAction(QAction *action);
+    // The undo and redo the context menu offers in place of Qt's, for a field whose history is kept elsewhere.
+    void setHistoryActions(QAction *undo, QAction *redo);
 
 signals:
     // Emitted for every press of any mouse button, the second press of a double-click included, after the field
@@ -96,6 +102,7 @@ signals:
     void dropped();
 
 protected:
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -106,6 +113,8 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
     void dropEvent(QDropEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
+
+    bool m_typing = false;
 
 private:
     // What a drop did, gathered while it lasts: Qt ends a drop's edit block, and so reports the text as changed,
@@ -142,6 +151,8 @@ private:
     std::optional<DropReport> m_drop;
     bool m_typingFormatSet = false;
     QList<QAction *> m_contextActions;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
 };
 
 } // namespace ui
