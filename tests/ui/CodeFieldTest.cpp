@@ -1,11 +1,13 @@
 #include "ui/CodeField.h"
 
 #include "composition/BannerCode.h"
+#include "composition/BannerHistory.h"
 #include "composition/Types.h"
 #include "tests/ui/FormTestBase.h"
 #include "tests/ui/TestSupport.h"
 #include "ui/Banner.h"
 #include "ui/Clipboard.h"
+#include "ui/CodeSync.h"
 #include "ui/RichTextField.h"
 
 #include <QApplication>
@@ -51,6 +53,7 @@ private slots:
     void leftOutCharactersAreNamedInTheTooltip_data();
     void leftOutCharactersAreNamedInTheTooltip();
     void boundedByWhatThePreviewHolds();
+    void theHistoryStaysBounded();
     void undoInTheFieldAndElsewhere();
     void typedCodeLeadsUntilThePreviewChanges();
     void outOfDateOnlyOnceThePreviewChanges_data();
@@ -416,6 +419,34 @@ void TestCodeField::outOfDateOnlyOnceThePreviewChanges()
     QVERIFY2(!field()->toolTip().contains(outOfDateNote), qPrintable(field()->toolTip()));
     QTest::mouseClick(m_form->Button2, Qt::LeftButton);
     QCOMPARE(m_form->Label2->text(), u"kopiert"_s);
+}
+
+// A long code whose every key changes the whole banner: the banner's history stays within its bound and still
+// goes all the way back.
+void TestCodeField::theHistoryStaysBounded()
+{
+    // A code of 19,000 characters, which decodes into 9,500 in 4,750 runs, a tilde put at its start, then B and
+    // Backspace in turn: each key changes the style of every character after it.
+    std::string pasted;
+    for (int i = 0; i < 4750; ++i)
+        pasted += i % 2 ? "~bxy" : "~rxy";
+    focusField();
+    paste(field(), plainMime(QString::fromStdString(pasted)));
+    QCOMPARE(m_form->RichEdit1->length(), 9500);
+    field()->setCaret(0);
+    paste(field(), plainMime(u"~"_s));
+    for (int i = 0; i < 150; ++i) {
+        QTest::keyClicks(field(), u"B"_s);
+        QTest::keyClick(field(), Qt::Key_Backspace);
+    }
+    const composition::BannerHistory &history = m_form->codeSync()->history();
+    QVERIFY2(history.bytes() <= composition::kMaxHistoryBytes, qPrintable(QString::number(history.bytes())));
+    QCOMPARE(history.steps(), std::size_t(302));
+    // The whole way back still goes.
+    for (int i = 0; i < 302; ++i)
+        QTest::keyClick(field(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_form->RichEdit1->length(), 0);
+    QCOMPARE(fieldText(), QString());
 }
 
 QTEST_MAIN(TestCodeField)

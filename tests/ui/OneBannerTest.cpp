@@ -2,18 +2,16 @@
 // undo history, the codes copied are kept for the session, and closing asks before a banner is lost.
 
 #include "composition/BannerCode.h"
-#include "composition/BannerHistory.h"
 #include "composition/Types.h"
 #include "tests/ui/FormTestBase.h"
 #include "tests/ui/TestSupport.h"
 #include "ui/Banner.h"
 #include "ui/CodeField.h"
-#include "ui/CodeSync.h"
 #include "ui/RichTextField.h"
-#include "ui/Verlauf.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -59,7 +57,6 @@ private slots:
     void keysTypedInTheCodeFieldAreOneStep();
     void anEmptyCodeFieldAddsToThePreview();
     void aMoveOutOfTheCodeFieldKeepsThePreview();
-    void theHistoryStaysBounded();
     void closingAsksBeforeABannerIsLost_data();
     void closingAsksBeforeABannerIsLost();
     void verlaufBringsBackACopiedCode();
@@ -210,32 +207,6 @@ void TestOneBanner::aMoveOutOfTheCodeFieldKeepsThePreview()
     QCOMPARE(preview(), text("ld Spielerwor"));
 }
 
-void TestOneBanner::theHistoryStaysBounded()
-{
-    // A code of 9,500 characters in 4,750 runs, a tilde at its start, then B and Backspace in turn: each key
-    // changes the style of every character after it.
-    std::string pasted;
-    for (int i = 0; i < 4750; ++i)
-        pasted += i % 2 ? "~bxy" : "~rxy";
-    focus(code());
-    paste(code(), plainMime(QString::fromStdString(pasted)));
-    QCOMPARE(m_form->RichEdit1->length(), 9500);
-    code()->setCaret(0);
-    QTest::keyClicks(code(), u"~"_s);
-    for (int i = 0; i < 150; ++i) {
-        QTest::keyClicks(code(), u"B"_s);
-        QTest::keyClick(code(), Qt::Key_Backspace);
-    }
-    const composition::BannerHistory &history = m_form->codeSync()->history();
-    QVERIFY2(history.bytes() <= composition::kMaxHistoryBytes, qPrintable(QString::number(history.bytes())));
-    QCOMPARE(history.steps(), std::size_t(302));
-    // The whole way back still goes.
-    for (int i = 0; i < 302; ++i)
-        QTest::keyClick(code(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(m_form->RichEdit1->length(), 0);
-    QCOMPARE(codeText(), QString());
-}
-
 void TestOneBanner::closingAsksBeforeABannerIsLost_data()
 {
     QTest::addColumn<QString>("steps");
@@ -330,7 +301,8 @@ void TestOneBanner::verlaufBringsBackACopiedCode()
     generate();
     copy();
     copy(); // the same code again is no new row
-    ui::Verlauf *verlauf = m_form->verlauf();
+    auto *verlauf = m_form->findChild<QDialog *>(u"Verlauf"_s);
+    QVERIFY(verlauf);
     QVERIFY(!verlauf->isVisible());
     QTest::keyClick(m_form->RichEdit1, Qt::Key_H, Qt::ControlModifier);
     QTRY_VERIFY(verlauf->isVisible());
@@ -381,10 +353,13 @@ void TestOneBanner::verlaufKeepsTwentyCodes()
         generate();
         copy();
     }
-    const auto &codes = m_form->verlauf()->codes();
-    QCOMPARE(codes.size(), std::size_t(20));
-    QCOMPARE(codes.front(), "~k" + std::string(25, 'a'));
-    QCOMPARE(codes.back(), "~k" + std::string(6, 'a'));
+    QTest::keyClick(m_form->RichEdit1, Qt::Key_H, Qt::ControlModifier);
+    auto *list = m_form->findChild<QTreeWidget *>(u"VerlaufListe"_s);
+    QVERIFY(list);
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->topLevelItemCount(), 20);
+    QCOMPARE(list->topLevelItem(0)->text(0), u"~k"_s + QString(25, u'a'));
+    QCOMPARE(list->topLevelItem(19)->text(0), u"~k"_s + QString(6, u'a'));
 }
 
 QTEST_MAIN(TestOneBanner)
