@@ -537,12 +537,12 @@ void TForm1::closeEvent(QCloseEvent *event)
                          u"Der Banner wurde seit der letzten Änderung nicht kopiert."_s, QMessageBox::NoButton, this);
     question.setObjectName(u"Schliessen1"_s);
     QPushButton *copy = question.addButton(u"Kopieren und beenden"_s, QMessageBox::AcceptRole);
-    question.addButton(u"Ohne Kopieren beenden"_s, QMessageBox::DestructiveRole);
-    QPushButton *cancel = question.addButton(u"Abbrechen"_s, QMessageBox::RejectRole);
+    QPushButton *discard = question.addButton(u"Ohne Kopieren beenden"_s, QMessageBox::DestructiveRole);
+    question.setEscapeButton(question.addButton(u"Abbrechen"_s, QMessageBox::RejectRole));
     question.setDefaultButton(copy);
-    question.setEscapeButton(cancel);
     question.exec();
-    if (question.clickedButton() == cancel) {
+    // Only an answer that says so ends the program; the question closed any other way keeps the banner.
+    if (question.clickedButton() != copy && question.clickedButton() != discard) {
         event->ignore();
         return;
     }
