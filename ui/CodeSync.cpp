@@ -56,18 +56,20 @@ CodeChange codeChange(std::string_view from, std::string_view to)
     return {at, from.size() - at - end, to.size() - at - end};
 }
 
-// Drops what the stretch's old and new text share at both ends.
+// Drops what the stretch's old and new text share at both ends. Qt's stretch starts where the change does but may
+// reach past its end (a line break takes its paragraph's end along), so the shared end goes first: a line break
+// typed before a line break is then one at the caret, not one after it.
 void trim(Replacement &change)
 {
     auto &before = change.before;
     auto &after = change.after;
-    std::size_t head = 0;
-    while (head < before.size() && head < after.size() && before[head] == after[head])
-        ++head;
     std::size_t tail = 0;
-    while (tail < before.size() - head && tail < after.size() - head &&
+    while (tail < before.size() && tail < after.size() &&
            before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
         ++tail;
+    std::size_t head = 0;
+    while (head < before.size() - tail && head < after.size() - tail && before[head] == after[head])
+        ++head;
     before.erase(before.end() - std::ptrdiff_t(tail), before.end());
     after.erase(after.end() - std::ptrdiff_t(tail), after.end());
     before.erase(before.begin(), before.begin() + std::ptrdiff_t(head));

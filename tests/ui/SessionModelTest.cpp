@@ -393,7 +393,7 @@ struct Model
     bool asksBeforeClosing() const { return !chars.empty() && copied != held(shown()); }
 
     // A change of the preview's own, the characters [start, start + removed) of before replaced by
-    // [start, start + inserted) of the preview now; what the two share at either end is no change. The coded
+    // [start, start + inserted) of the preview now; what the two share at either end, the end first, is no change. The coded
     // part's end moves with a change before it; a change across it keeps as much of the new text in the part as the
     // part held of the old.
     Step previewStep(Chars before, std::size_t start, std::size_t removed, std::size_t inserted, Run run = Run::None,
@@ -402,13 +402,12 @@ struct Model
         const Chars wasRead = held(withBreakFormats(before)), nowRead = held(shown());
         const Chars from(wasRead.begin() + std::ptrdiff_t(start), wasRead.begin() + std::ptrdiff_t(start + removed));
         const Chars to(nowRead.begin() + std::ptrdiff_t(start), nowRead.begin() + std::ptrdiff_t(start + inserted));
-        std::size_t head = 0;
-        while (head < from.size() && head < to.size() && from[head] == to[head])
-            ++head;
         std::size_t tail = 0;
-        while (tail < from.size() - head && tail < to.size() - head &&
-               from[from.size() - 1 - tail] == to[to.size() - 1 - tail])
+        while (tail < from.size() && tail < to.size() && from[from.size() - 1 - tail] == to[to.size() - 1 - tail])
             ++tail;
+        std::size_t head = 0;
+        while (head < from.size() - tail && head < to.size() - tail && from[head] == to[head])
+            ++head;
         const std::size_t at = start + head, gone = from.size() - head - tail, come = to.size() - head - tail;
         const std::size_t extentBefore = extent;
         if ((gone > 0 || come > 0) && at < extent)
