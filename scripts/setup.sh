@@ -21,7 +21,7 @@ compiler=(g++ cmake ninja-build pkg-config)
 qt=(qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-liberation)
 headless=(xvfb xauth xdotool imagemagick)
 unit_tests=(libgtest-dev librapidcheck-dev xclip time)
-# The benchmarks, and the start-up probe that talks to the X server itself.
+# The benchmarks, and the start-up probe and the end-to-end test's window closer, which talk to the X server itself.
 benchmarks=(libbenchmark-dev libxcb1-dev time)
 debian_package=(dpkg-dev file)
 # Debian's checkers of a package, its software-centre entry and its desktop entry, which the package test runs.
