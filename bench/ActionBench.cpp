@@ -208,21 +208,30 @@ void BM_ActionDecodeCode(benchmark::State &state)
 
 void BM_ActionCloseQuestion(benchmark::State &state)
 {
-    // The window asks, since the banner was never copied; Escape answers at once and the window stays.
-    measure(
-        state,
-        [](TForm1 &form) {
-            QTimer answer;
-            answer.setSingleShot(true);
-            QObject::connect(&answer, &QTimer::timeout, [] {
-                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-                    box->reject();
-            });
-            answer.start(0);
-            if (form.close())
-                std::abort();
-        },
-        [](TForm1 &) {});
+    // A window of its own whose banner was never copied, so that closing asks; Escape answers at once and the
+    // window stays.
+    static std::map<int, QPointer<TForm1>> forms;
+    QPointer<TForm1> &form = forms[int(state.range(0))];
+    if (!form) {
+        form = new TForm1;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->show();
+        form->RichEdit1->insertFormatted(composition::decodeBannerCode(codeOf(std::size_t(state.range(0)))));
+        layOut(*form);
+    }
+    for (auto _ : state) {
+        QTimer answer;
+        answer.setSingleShot(true);
+        QObject::connect(&answer, &QTimer::timeout, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->reject();
+        });
+        answer.start(0);
+        if (form->close()) {
+            state.SkipWithError("the window closed without asking");
+            return;
+        }
+    }
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QPointer>
+#include <QWidget>
 
 using namespace Qt::StringLiterals;
 #endif
@@ -196,8 +198,13 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 #ifdef SKRIVOLANT_BENCH_QT
-    // The benchmarks' windows delete themselves on close; they must go while the application still exists.
-    QApplication::closeAllWindows();
+    // The benchmarks' windows must go while the application still exists; deleted, not closed, since closing a
+    // window whose banner was never copied asks first.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QList<QPointer<QWidget>> owned(windows.begin(), windows.end());
+    for (const QPointer<QWidget> &window : owned)
+        if (window && !window->parentWidget())
+            delete window.data();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 #endif
     printRatios(reporter);

@@ -36,26 +36,6 @@ std::vector<FormattedChar> asHeld(std::vector<FormattedChar> chars)
     return chars;
 }
 
-// The one stretch in which two codes differ.
-struct CodeChange
-{
-    std::size_t at = 0;
-    std::size_t removed = 0;
-    std::size_t inserted = 0;
-};
-
-CodeChange codeChange(std::string_view from, std::string_view to)
-{
-    const std::size_t shorter = std::min(from.size(), to.size());
-    std::size_t at = 0;
-    while (at < shorter && from[at] == to[at])
-        ++at;
-    std::size_t end = 0;
-    while (end < shorter - at && from[from.size() - 1 - end] == to[to.size() - 1 - end])
-        ++end;
-    return {at, from.size() - at - end, to.size() - at - end};
-}
-
 // Drops what the stretch's old and new text share at both ends. Qt's stretch starts where the change does but may
 // reach past its end (a line break takes its paragraph's end along), so the shared end goes first: a line break
 // typed before a line break is then one at the caret, not one after it.
@@ -156,18 +136,18 @@ std::optional<int> CodeSync::codeEdited()
     std::string code = m_code.code();
     if (code == m_state->code)
         return std::nullopt;
-    CodeChange edit = codeChange(m_state->code, code);
+    composition::TextChange edit = composition::textChange(m_state->code, code);
     // A typed key went in just before the caret, which a comparison of the two codes cannot tell where the key
     // repeats the character before it.
     const std::size_t caret = std::size_t(m_code.textCursor().position());
-    if (m_code.typing() && edit.removed == 0 && caret >= edit.inserted && caret <= edit.at + edit.inserted)
-        edit.at = caret - edit.inserted;
+    if (m_code.typing() && edit.removed == 0 && caret >= edit.inserted && caret <= edit.start + edit.inserted)
+        edit.start = caret - edit.inserted;
     const std::vector<FormattedChar> decoded = asHeld(composition::decodeBannerCode(code));
     auto state = std::make_shared<CodeState>(CodeState{std::move(code), true, {}});
     HistoryStep step{{}, m_state, state, m_extent, decoded.size(), TypingRun::None, 0};
     if (m_code.typing() && edit.inserted > 0) {
         step.run = TypingRun::Code;
-        step.runEnd = edit.at + edit.inserted;
+        step.runEnd = edit.start + edit.inserted;
     }
     {
         const QScopedValueRollback inStep(m_codeStep, &step);
@@ -185,13 +165,15 @@ std::optional<int> CodeSync::codeEdited()
     const std::size_t shown = std::min(m_banner.size(), std::max(composition::kMaxBannerChars, m_extent));
     state->source.assign(m_banner.begin() + std::ptrdiff_t(m_extent), m_banner.begin() + std::ptrdiff_t(shown));
     step.extentAfter = m_extent;
+    // What the code stands for is what it decoded into and what followed it, known here without decoding again.
+    m_source.assign(decoded.begin(), decoded.end());
+    m_source.insert(m_source.end(), state->source.begin(), state->source.end());
     m_state = std::move(state);
-    updateSource();
     m_preview.setCaret(int(m_extent));
     if (endsMove(m_code))
         joinNewest(std::move(step));
     else
-        record(std::move(step), edit.removed == 0 ? edit.at : kNoRun);
+        record(std::move(step), edit.removed == 0 ? edit.start : kNoRun);
     followPreview();
     return int(m_extent);
 }
@@ -308,9 +290,9 @@ void CodeSync::restore(const HistoryStep &step, bool forward)
 void CodeSync::setCodeState(std::shared_ptr<const CodeState> state)
 {
     if (state->code != m_code.code()) {
-        const CodeChange change = codeChange(m_code.code(), state->code);
+        const composition::TextChange change = composition::textChange(m_code.code(), state->code);
         m_code.setGeneratedCode(state->code);
-        m_code.setCaret(int(change.at + change.inserted));
+        m_code.setCaret(int(change.start + change.inserted));
     }
     m_state = std::move(state);
     updateSource();
