@@ -128,12 +128,14 @@ void BM_ActionPick(benchmark::State &state)
 
 void BM_ActionKeyInPreview(benchmark::State &state)
 {
-    measure(state, [](TForm1 &form) { press(form.RichEdit1, Qt::Key_X, QStringLiteral("x")); }, undoIfChanged);
+    measure(
+        state, [](TForm1 &form) { press(form.RichEdit1, Qt::Key_X, QStringLiteral("x")); }, undoIfChanged);
 }
 
 void BM_ActionKeyInCodeField(benchmark::State &state)
 {
-    measure(state, [](TForm1 &form) { press(form.RichEdit2, Qt::Key_X, QStringLiteral("x")); }, undoIfChanged);
+    measure(
+        state, [](TForm1 &form) { press(form.RichEdit2, Qt::Key_X, QStringLiteral("x")); }, undoIfChanged);
 }
 
 void BM_ActionButton(benchmark::State &state)
@@ -152,7 +154,8 @@ void BM_ActionButton(benchmark::State &state)
 
 void BM_ActionColourRun(benchmark::State &state)
 {
-    measure(state, [](TForm1 &form) { form.Farbfolge1Click(composition::kRedGreenBlue); }, undoIfChanged);
+    measure(
+        state, [](TForm1 &form) { form.Farbfolge1Click(composition::kRedGreenBlue); }, undoIfChanged);
 }
 
 void BM_ActionUndo(benchmark::State &state)
@@ -168,7 +171,8 @@ void BM_ActionRedo(benchmark::State &state)
     TForm1 &form = formWith(int(state.range(0)));
     form.Farbfolge1Click(composition::kRedGreenBlue);
     form.codeSync()->undo();
-    measure(state, [](TForm1 &f) { f.codeSync()->redo(); }, undo);
+    measure(
+        state, [](TForm1 &f) { f.codeSync()->redo(); }, undo);
 }
 
 void BM_ActionUndoCodeFieldRun(benchmark::State &state)
@@ -177,7 +181,8 @@ void BM_ActionUndoCodeFieldRun(benchmark::State &state)
     TForm1 &form = formWith(int(state.range(0)));
     for (const char c : std::string("~rABC"))
         press(form.RichEdit2, Qt::Key_unknown, QString(QChar(c)));
-    measure(state, undo, [](TForm1 &f) { f.codeSync()->redo(); }, 3);
+    measure(
+        state, undo, [](TForm1 &f) { f.codeSync()->redo(); }, 3);
     form.codeSync()->undo();
 }
 

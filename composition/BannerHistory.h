@@ -88,7 +88,10 @@ inline constexpr std::size_t kMaxHistoryBytes = std::size_t(64) << 20;
 class BannerHistory
 {
 public:
-    explicit BannerHistory(std::size_t maxBytes = kMaxHistoryBytes) : m_maxBytes(maxBytes) {}
+    explicit BannerHistory(std::size_t maxBytes = kMaxHistoryBytes)
+        : m_maxBytes(maxBytes)
+    {
+    }
 
     // A new step: what was undone is gone, and the oldest steps go while the history holds more than its bound.
     void push(HistoryStep step);

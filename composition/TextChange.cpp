@@ -6,8 +6,7 @@ namespace composition {
 
 namespace {
 
-template <typename Text>
-TextChange changeBetween(const Text &from, const Text &to)
+template <typename Text> TextChange changeBetween(const Text &from, const Text &to)
 {
     const std::size_t shorter = std::min(from.size(), to.size());
     std::size_t start = 0;

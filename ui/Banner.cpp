@@ -432,9 +432,7 @@ void TForm1::Button2Click()
     RichEdit2->copy();
     RichEdit2->setCaret(0);
     // Copying shows nothing by itself, and the player's next step is in the game, where a missing code shows late.
-    Label2->setText(!hasCode               ? u"noch kein Code"_s
-                    : m_codeSync->outOfDate() ? u"kopiert (veraltet)"_s
-                                              : u"kopiert"_s);
+    Label2->setText(!hasCode ? u"noch kein Code"_s : m_codeSync->outOfDate() ? u"kopiert (veraltet)"_s : u"kopiert"_s);
     Label2->show();
     m_copyNoteTimer->start();
     m_codeSync->copied();

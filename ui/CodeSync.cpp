@@ -153,8 +153,7 @@ std::optional<int> CodeSync::codeEdited()
         const QScopedValueRollback inStep(m_codeStep, &step);
         // Only where the coded part and the decoding differ, so that a keystroke at the end of a long code costs the
         // preview one character.
-        const composition::TextChange change =
-            composition::textChange(std::span(m_banner).first(m_extent), decoded);
+        const composition::TextChange change = composition::textChange(std::span(m_banner).first(m_extent), decoded);
         if (change.removed > 0 || change.inserted > 0) {
             m_preview.setSelection(int(change.start), int(change.removed));
             m_preview.insertFormatted(std::span(decoded).subspan(change.start, change.inserted));
@@ -265,7 +264,8 @@ void CodeSync::restore(const HistoryStep &step, bool forward)
 {
     {
         const QScopedValueRollback restoring(m_restoring, true);
-        const auto replace = [this](std::size_t at, std::size_t count, const std::vector<composition::HeldChar> &chars) {
+        const auto replace = [this](std::size_t at, std::size_t count,
+                                    const std::vector<composition::HeldChar> &chars) {
             m_preview.setSelection(int(at), int(count));
             m_preview.insertFormatted(composition::unpacked(chars));
         };
@@ -309,16 +309,16 @@ void CodeSync::followPreview()
 {
     // The code stands for the preview's first 60 characters, or for as many as it decodes into.
     const std::size_t window = std::min(m_banner.size(), std::max(composition::kMaxBannerChars, m_source.size()));
-    const bool outOfDate = !m_state->code.empty() &&
-                           !std::equal(m_banner.begin(), m_banner.begin() + std::ptrdiff_t(window), m_source.begin(),
-                                       m_source.end());
+    const bool outOfDate =
+        !m_state->code.empty() &&
+        !std::equal(m_banner.begin(), m_banner.begin() + std::ptrdiff_t(window), m_source.begin(), m_source.end());
     if (outOfDate != m_outOfDate) {
         m_outOfDate = outOfDate;
         m_code.setOutOfDate(outOfDate);
     }
     // What the code may decode into leaves room for what follows the coded part.
-    m_code.setMaxDecodedChars(composition::kMaxPreviewChars - std::min(composition::kMaxPreviewChars,
-                                                                       m_banner.size() - m_extent));
+    m_code.setMaxDecodedChars(composition::kMaxPreviewChars -
+                              std::min(composition::kMaxPreviewChars, m_banner.size() - m_extent));
 }
 
 bool CodeSync::eventFilter(QObject *watched, QEvent *event)

@@ -67,7 +67,8 @@ void Verlauf::fill()
 {
     m_list->clear();
     for (const std::string &code : m_codes) {
-        auto *item = new QTreeWidgetItem(m_list, {oneLine(toFieldText(code)), oneLine(toFieldText(composition::decodeBannerCode(code)))});
+        auto *item = new QTreeWidgetItem(
+            m_list, {oneLine(toFieldText(code)), oneLine(toFieldText(composition::decodeBannerCode(code)))});
         item->setToolTip(0, item->text(0));
         item->setToolTip(1, item->text(1));
     }

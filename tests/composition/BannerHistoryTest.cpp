@@ -1,7 +1,6 @@
 #include "composition/BannerHistory.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
 
@@ -57,8 +56,8 @@ TEST(BannerHistory, StaysWithinItsBoundAndKeepsTheNewestSteps)
 
 TEST(BannerHistory, HoldsEveryCharacterAsItIs)
 {
-    const FormattedChar chars[] = {{'a', kRed, TFontStyles(fsBold | fsItalic)}, {0xFF, 0x80000008u, {}},
-                                   {'\n', 0x00ABCDEF, TFontStyles(0x0F)}};
+    const FormattedChar chars[] = {
+        {'a', kRed, TFontStyles(fsBold | fsItalic)}, {0xFF, 0x80000008u, {}}, {'\n', 0x00ABCDEF, TFontStyles(0x0F)}};
     EXPECT_EQ(unpacked(held(chars)), std::vector<FormattedChar>(std::begin(chars), std::end(chars)));
 }
 

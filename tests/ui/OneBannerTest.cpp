@@ -27,7 +27,10 @@ using composition::kRed;
 
 namespace {
 
-Chars repeated(char ch, int count, composition::TColor color = kBlack) { return Chars(std::size_t(count), fc(ch, color)); }
+Chars repeated(char ch, int count, composition::TColor color = kBlack)
+{
+    return Chars(std::size_t(count), fc(ch, color));
+}
 
 Chars operator+(Chars a, const Chars &b)
 {
@@ -223,12 +226,11 @@ void TestOneBanner::closingAsksBeforeABannerIsLost_data()
     QTest::newRow("never copied, Kopieren und beenden")
         << u"type, generate"_s << u"Kopieren und beenden"_s << true << true << u"~kab"_s;
     QTest::newRow("copied") << u"type, generate, copy"_s << u""_s << false << true << u"~kab"_s;
-    QTest::newRow("copied, changed") << u"type, generate, copy, type"_s << u"Escape"_s << true << false
-                                     << u"~kab"_s;
-    QTest::newRow("copied, changed and undone") << u"type, generate, copy, type, undo"_s << u""_s << false << true
-                                                << u"~kab"_s;
-    QTest::newRow("an out-of-date code copied") << u"type, generate, type, copy"_s << u"Kopieren und beenden"_s
-                                                << true << true << u"~kabab"_s;
+    QTest::newRow("copied, changed") << u"type, generate, copy, type"_s << u"Escape"_s << true << false << u"~kab"_s;
+    QTest::newRow("copied, changed and undone")
+        << u"type, generate, copy, type, undo"_s << u""_s << false << true << u"~kab"_s;
+    QTest::newRow("an out-of-date code copied")
+        << u"type, generate, type, copy"_s << u"Kopieren und beenden"_s << true << true << u"~kabab"_s;
     QTest::newRow("a typed code copied") << u"code, copy"_s << u""_s << false << true << u"~rab"_s;
     QTest::newRow("emptied after a change") << u"type, delete all"_s << u""_s << false << true << u""_s;
 }

@@ -24,17 +24,16 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
-#include <gtest/gtest.h>
-#include <rapidcheck.h>
-#include <rapidcheck/gtest.h>
-#include <rapidcheck/state.h>
-
 #include <algorithm>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <iomanip>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <rapidcheck.h>
+#include <rapidcheck/gtest.h>
+#include <rapidcheck/state.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -393,9 +392,9 @@ struct Model
     bool asksBeforeClosing() const { return !chars.empty() && copied != held(shown()); }
 
     // A change of the preview's own, the characters [start, start + removed) of before replaced by
-    // [start, start + inserted) of the preview now; what the two share at either end, the end first, is no change. The coded
-    // part's end moves with a change before it; a change across it keeps as much of the new text in the part as the
-    // part held of the old.
+    // [start, start + inserted) of the preview now; what the two share at either end, the end first, is no change. The
+    // coded part's end moves with a change before it; a change across it keeps as much of the new text in the part as
+    // the part held of the old.
     Step previewStep(Chars before, std::size_t start, std::size_t removed, std::size_t inserted, Run run = Run::None,
                      int runEnd = 0)
     {
@@ -554,7 +553,8 @@ struct Model
     void generate()
     {
         const Chars read = shown();
-        code = {modelCode(read), false, held(Chars(read.begin(), read.begin() + std::ptrdiff_t(std::min(read.size(), kBannerChars))))};
+        code = {modelCode(read), false,
+                held(Chars(read.begin(), read.begin() + std::ptrdiff_t(std::min(read.size(), kBannerChars))))};
         extent = std::min(chars.size(), kBannerChars);
         codeCaret = 0;
         runOpen = false;
@@ -627,17 +627,17 @@ void compareWithModel(const Model &model, Window &window, const std::string &aft
         SESSION_ASSERT(decoded == first, "after " + after + ": the code reads back as " + describeChars(decoded));
     }
     SESSION_ASSERT(testsupport::text1252(form->RichEdit2) == model.code.text,
-                  "after " + after + ": code field " + testsupport::text1252(form->RichEdit2) + ", model " +
-                      model.code.text);
+                   "after " + after + ": code field " + testsupport::text1252(form->RichEdit2) + ", model " +
+                       model.code.text);
     SESSION_ASSERT(form->RichEdit2->textCursor().position() == model.codeCaret,
-                  "after " + after + ": code field caret " + std::to_string(form->RichEdit2->textCursor().position()) +
-                      ", model " + std::to_string(model.codeCaret));
+                   "after " + after + ": code field caret " + std::to_string(form->RichEdit2->textCursor().position()) +
+                       ", model " + std::to_string(model.codeCaret));
     const bool grey = !form->RichEdit2->extraSelections().isEmpty();
     SESSION_ASSERT(grey == model.outOfDate(), "after " + after + ": the code is " + (grey ? "" : "not ") +
                                                   "out of date, model " + (model.outOfDate() ? "" : "not ") +
                                                   "out of date");
     SESSION_ASSERT(form->codeSync()->banner() == held(actual),
-                  "after " + after + ": the history holds " + describeChars(form->codeSync()->banner()));
+                   "after " + after + ": the history holds " + describeChars(form->codeSync()->banner()));
 }
 
 // What a copy put on the clipboard, kept whole for the pastes after it.
@@ -706,8 +706,8 @@ void closeAnswering(Window &window, bool expectQuestion, int answer)
     answerer.start(0);
     const bool closed = window.form->close();
     SESSION_ASSERT(asked == expectQuestion, std::string("closing ") + (asked ? "asked" : "did not ask"));
-    SESSION_ASSERT(closed == (!expectQuestion || answer >= 2), std::string("the window ") +
-                                                                   (closed ? "closed" : "stayed"));
+    SESSION_ASSERT(closed == (!expectQuestion || answer >= 2),
+                   std::string("the window ") + (closed ? "closed" : "stayed"));
     if (closed) {
         openWindow(window);
         return;
@@ -835,13 +835,13 @@ struct Action final : rc::state::Command<Model, Window>
     explicit Action(const Model &m)
     {
         kind = *rc::gen::weightedElement<Kind>({
-            {12, Kind::PickPress}, {3, Kind::PickKeys}, {7, Kind::Press},     {3, Kind::ShiftPress},
-            {2, Kind::SelectAll},  {4, Kind::ShiftArrow}, {2, Kind::Arrow},   {2, Kind::StartOrEnd},
-            {15, Kind::Type},      {3, Kind::Enter},     {5, Kind::Backspace}, {4, Kind::Delete},
-            {12, Kind::Button},    {4, Kind::CopyPreview}, {8, Kind::Paste},  {3, Kind::DecodeCode},
-            {3, Kind::Drop},       {6, Kind::Undo},      {4, Kind::Redo},     {4, Kind::Generate},
-            {3, Kind::CopyCode},   {10, Kind::CodeType},  {3, Kind::CodeBackspace}, {2, Kind::CodeDelete},
-            {3, Kind::CodeHomeOrEnd}, {3, Kind::CodePaste}, {2, Kind::CodeDrop},   {1, Kind::Close},
+            {12, Kind::PickPress},    {3, Kind::PickKeys},    {7, Kind::Press},         {3, Kind::ShiftPress},
+            {2, Kind::SelectAll},     {4, Kind::ShiftArrow},  {2, Kind::Arrow},         {2, Kind::StartOrEnd},
+            {15, Kind::Type},         {3, Kind::Enter},       {5, Kind::Backspace},     {4, Kind::Delete},
+            {12, Kind::Button},       {4, Kind::CopyPreview}, {8, Kind::Paste},         {3, Kind::DecodeCode},
+            {3, Kind::Drop},          {6, Kind::Undo},        {4, Kind::Redo},          {4, Kind::Generate},
+            {3, Kind::CopyCode},      {10, Kind::CodeType},   {3, Kind::CodeBackspace}, {2, Kind::CodeDelete},
+            {3, Kind::CodeHomeOrEnd}, {3, Kind::CodePaste},   {2, Kind::CodeDrop},      {1, Kind::Close},
         });
         switch (kind) {
         case Kind::PickPress:
@@ -1274,7 +1274,8 @@ struct Action final : rc::state::Command<Model, Window>
         show(what);
         compareWithModel(next, window, what.str());
         // A copy of nothing leaves the clipboard as it was.
-        if ((kind == Kind::CopyPreview && m.selectionLength() > 0) || (kind == Kind::CopyCode && !m.code.text.empty()) ||
+        if ((kind == Kind::CopyPreview && m.selectionLength() > 0) ||
+            (kind == Kind::CopyCode && !m.code.text.empty()) ||
             (kind == Kind::Close && variant == 3 && m.asksBeforeClosing()))
             keepCopied(next, window, what.str());
     }
@@ -1303,15 +1304,34 @@ struct Action final : rc::state::Command<Model, Window>
         case Kind::Paste: os << "Ctrl+V of the clipboard as " << formName(as); break;
         case Kind::DecodeCode: os << "\"Bannercode einfügen\"" << way; break;
         case Kind::Drop: os << "drop of the clipboard as " << formName(as) << " at " << at; break;
-        case Kind::Undo: os << "Ctrl+Z" << places[variant] << ", Ctrl+End in both fields"; break;
-        case Kind::Redo: os << (byKeys ? "Ctrl+Y" : "Ctrl+Shift+Z") << places[variant] << ", Ctrl+End in both fields"; break;
-        case Kind::CodeType: os << "type " << byteName(ch) << " in the code field"; break;
-        case Kind::CodeBackspace: os << "Backspace in the code field"; break;
-        case Kind::CodeDelete: os << "Delete in the code field"; break;
-        case Kind::CodeHomeOrEnd: os << (variant == 0 ? "Ctrl+Home" : "Ctrl+End") << " in the code field"; break;
-        case Kind::CodePaste: os << "Ctrl+V of \"" << composition::testsupport::utf8FromCp1252(text) << "\" in the code field"; break;
-        case Kind::CodeDrop: os << "drop of \"" << composition::testsupport::utf8FromCp1252(text) << "\" at " << at << " in the code field"; break;
-        case Kind::Close: os << "close the window, " << answers[variant] << " to the question"; break;
+        case Kind::Undo:
+            os << "Ctrl+Z" << places[variant] << ", Ctrl+End in both fields";
+            break;
+        case Kind::Redo:
+            os << (byKeys ? "Ctrl+Y" : "Ctrl+Shift+Z") << places[variant] << ", Ctrl+End in both fields";
+            break;
+        case Kind::CodeType:
+            os << "type " << byteName(ch) << " in the code field";
+            break;
+        case Kind::CodeBackspace:
+            os << "Backspace in the code field";
+            break;
+        case Kind::CodeDelete:
+            os << "Delete in the code field";
+            break;
+        case Kind::CodeHomeOrEnd:
+            os << (variant == 0 ? "Ctrl+Home" : "Ctrl+End") << " in the code field";
+            break;
+        case Kind::CodePaste:
+            os << "Ctrl+V of \"" << composition::testsupport::utf8FromCp1252(text) << "\" in the code field";
+            break;
+        case Kind::CodeDrop:
+            os << "drop of \"" << composition::testsupport::utf8FromCp1252(text) << "\" at " << at
+               << " in the code field";
+            break;
+        case Kind::Close:
+            os << "close the window, " << answers[variant] << " to the question";
+            break;
         case Kind::Generate: os << "\"Generiere Bannercode\"" << way; break;
         case Kind::CopyCode: os << "\"C\"" << way; break;
         }
