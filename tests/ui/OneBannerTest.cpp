@@ -58,6 +58,7 @@ private slots:
     void codeFieldEditsOnlyTheCodedPart();
     void keysTypedInTheCodeFieldAreOneStep_data();
     void keysTypedInTheCodeFieldAreOneStep();
+    void bothContextMenusUndoTheBanner();
     void anEmptyCodeFieldAddsToThePreview();
     void aMoveOutOfTheCodeFieldKeepsThePreview();
     void closingAsksBeforeABannerIsLost_data();
@@ -180,6 +181,24 @@ void TestOneBanner::keysTypedInTheCodeFieldAreOneStep()
     QTest::keyClick(place, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(preview(), typed);
     QCOMPARE(codeText(), u"~kHallo Welt"_s + keys);
+}
+
+// The fields' own undo is off; their context menus offer the banner's in its place.
+void TestOneBanner::bothContextMenusUndoTheBanner()
+{
+    QTest::keyClicks(m_form->RichEdit1, u"ab"_s);
+    focus(code());
+    QTest::keyClicks(code(), u"QRS"_s);
+    QStringList offered;
+    QVERIFY(useContextMenu(code(), u"Rueckgaengig1"_s, &offered));
+    QVERIFY2(!offered.contains(u"&Undo"_s) && !offered.contains(u"&Rückgängig"_s), qPrintable(offered.join(u'|')));
+    QCOMPARE(codeText(), QString());
+    QCOMPARE(preview(), text("ab"));
+    QVERIFY(useContextMenu(m_form->RichEdit1, u"Wiederholen1"_s));
+    QCOMPARE(codeText(), u"QRS"_s);
+    QVERIFY(useContextMenu(m_form->RichEdit1, u"Rueckgaengig1"_s));
+    QVERIFY(useContextMenu(m_form->RichEdit1, u"Rueckgaengig1"_s));
+    QCOMPARE(preview(), Chars{});
 }
 
 void TestOneBanner::anEmptyCodeFieldAddsToThePreview()
