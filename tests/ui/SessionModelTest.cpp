@@ -662,6 +662,17 @@ void focusPreview(Window &window)
         window.form->RichEdit1->setFocus(Qt::OtherFocusReason);
 }
 
+// Where a press puts the caret before the character at position. Before a space that ends a wrapped line the middle
+// of the caret's place lies on the space's own boundary, and Qt puts the caret after the space; a pixel to the left
+// is before it.
+QPoint pointAt(const QTextEdit *field, int position)
+{
+    QPoint point = testsupport::caretPoint(field, position);
+    for (int step = 0; step < 3 && field->cursorForPosition(point).position() > position; ++step)
+        point.rx() -= 1;
+    return point;
+}
+
 void focusCode(Window &window)
 {
     if (QApplication::focusWidget() != window.form->RichEdit2)
@@ -1130,12 +1141,12 @@ struct Action final : rc::state::Command<Model, Window>
         }
         case Kind::Press:
             focusPreview(window);
-            testsupport::pressAt(preview, at);
+            QTest::mouseClick(preview->viewport(), Qt::LeftButton, {}, pointAt(preview, at));
             break;
         case Kind::ShiftPress:
             focusPreview(window);
             QTest::mouseClick(preview->viewport(), Qt::LeftButton, Qt::ShiftModifier,
-                              testsupport::caretPoint(preview, at));
+                              pointAt(preview, at));
             break;
         case Kind::SelectAll:
             focusPreview(window);
@@ -1199,7 +1210,7 @@ struct Action final : rc::state::Command<Model, Window>
             break;
         case Kind::Drop: {
             RC_ASSERT(window.copied != nullptr);
-            testsupport::drop(preview, mimeOf(as, *window.copied), testsupport::caretPoint(preview, at));
+            testsupport::drop(preview, mimeOf(as, *window.copied), pointAt(preview, at));
             break;
         }
         case Kind::Undo:
