@@ -624,7 +624,10 @@ not_asking() { ! asking; }
 
 if [ -n "${SKRIVOLANT_CLOSE_WINDOW:-}" ]; then
     click "${preview_xy[@]}"
+    key End
     xdotool type --delay 20 "neu"
+    # The copied code turns grey once the keys have changed the banner; only then is there something to ask about.
+    wait_for code_grey || not_ok "typing after a copy turns the code grey" "darkest $(code_darkest)"
     "$SKRIVOLANT_CLOSE_WINDOW" "$wid"
     if wait_for asking; then
         ok "closing with a banner not copied asks first"
