@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QPointer>
+#include <QWidget>
 
 using namespace Qt::StringLiterals;
 #endif
@@ -87,6 +89,28 @@ const Limit kLimits[] = {
     {"code-field paste of 20 MB", "BM_PasteIntoCodeField20MB", 0.3},
 };
 
+// Every player action, on a banner of 200 characters against one frame at 60 Hz and on the preview's 10,000
+// characters (9,990, with room for a pick) against 100 ms (bench/ActionBench.cpp).
+struct Action
+{
+    const char *label;
+    const char *name;
+};
+
+const Action kActions[] = {
+    {"pick", "BM_ActionPick"},
+    {"key in the preview", "BM_ActionKeyInPreview"},
+    {"key in the code field", "BM_ActionKeyInCodeField"},
+    {"each of the seven buttons", "BM_ActionButton"},
+    {"colour run", "BM_ActionColourRun"},
+    {"Ctrl+Z of a colour run", "BM_ActionUndo"},
+    {"Ctrl+Y of a colour run", "BM_ActionRedo"},
+    {"Ctrl+Z of keys typed in the code field", "BM_ActionUndoCodeFieldRun"},
+    {"generate and copy", "BM_ActionGenerateAndCopy"},
+    {"decode a code", "BM_ActionDecodeCode"},
+    {"the close question", "BM_ActionCloseQuestion"},
+};
+
 // Keeps the figure each ratio is built from: the median where there were repetitions, else the single run.
 // CPU time of the benchmark thread, because other work on the machine stretches wall time far more than it.
 class RatioReporter final : public benchmark::ConsoleReporter
@@ -119,8 +143,38 @@ public:
     bool failed = false;
 };
 
+void printActions(const RatioReporter &reporter)
+{
+    const struct
+    {
+        const char *length;
+        double limit;
+    } columns[] = {{"200", 0.016}, {"9990", 0.100}};
+    bool any = false;
+    for (const Action &action : kActions)
+        any = any || reporter.seconds.count(std::string(action.name) + "/200");
+    if (!any)
+        return;
+    std::cout.flush();
+    std::printf("%-40s %18s %18s\n", "action (processor time)", "200 chars, <=16 ms", "9990, <=100 ms");
+    for (const Action &action : kActions) {
+        std::printf("%-40s", action.label);
+        for (const auto &column : columns) {
+            const auto found = reporter.seconds.find(std::string(action.name) + "/" + column.length);
+            if (found == reporter.seconds.end()) {
+                std::printf(" %18s", "-");
+                continue;
+            }
+            std::printf(" %9.3f ms %-5s", found->second * 1000, found->second <= column.limit ? "ok" : "OVER");
+        }
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+}
+
 void printRatios(const RatioReporter &reporter)
 {
+    printActions(reporter);
     std::cout.flush();
     for (const Ratio &ratio : kRatios) {
         const auto num = reporter.seconds.find(ratio.numerator);
@@ -173,8 +227,13 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 #ifdef SKRIVOLANT_BENCH_QT
-    // The benchmarks' windows delete themselves on close; they must go while the application still exists.
-    QApplication::closeAllWindows();
+    // The benchmarks' windows must go while the application still exists; deleted, not closed, since closing a
+    // window whose banner was never copied asks first.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QList<QPointer<QWidget>> owned(windows.begin(), windows.end());
+    for (const QPointer<QWidget> &window : owned)
+        if (window && !window->parentWidget())
+            delete window.data();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 #endif
     printRatios(reporter);

@@ -4,7 +4,9 @@
 
 namespace composition {
 
-TextChange textChange(std::span<const FormattedChar> from, std::span<const FormattedChar> to)
+namespace {
+
+template <typename Text> TextChange changeBetween(const Text &from, const Text &to)
 {
     const std::size_t shorter = std::min(from.size(), to.size());
     std::size_t start = 0;
@@ -16,5 +18,14 @@ TextChange textChange(std::span<const FormattedChar> from, std::span<const Forma
         ++end;
     return {start, from.size() - start - end, to.size() - start - end};
 }
+
+} // namespace
+
+TextChange textChange(std::span<const FormattedChar> from, std::span<const FormattedChar> to)
+{
+    return changeBetween(from, to);
+}
+
+TextChange textChange(std::string_view from, std::string_view to) { return changeBetween(from, to); }
 
 } // namespace composition

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string_view>
 
 namespace composition {
 
@@ -20,5 +21,7 @@ struct TextChange
 };
 
 TextChange textChange(std::span<const FormattedChar> from, std::span<const FormattedChar> to);
+// Where two codes differ, by the same rule.
+TextChange textChange(std::string_view from, std::string_view to);
 
 } // namespace composition

@@ -23,7 +23,7 @@ headless=(xvfb xauth xdotool imagemagick)
 unit_tests=(libgtest-dev librapidcheck-dev xclip time)
 # The accessibility test: a D-Bus session, Debian's AT-SPI bus and registry, and a client reading them from Python.
 accessibility=(dbus-daemon at-spi2-core python3 python3-gi gir1.2-atspi-2.0)
-# The benchmarks, and the start-up probe that talks to the X server itself.
+# The benchmarks, and the start-up probe and the end-to-end test's window closer, which talk to the X server itself.
 benchmarks=(libbenchmark-dev libxcb1-dev time)
 debian_package=(dpkg-dev file)
 # Debian's checkers of a package, its software-centre entry and its desktop entry, which the package test runs.

@@ -5,14 +5,14 @@
 #include "composition/CharacterNames.h"
 #include "composition/ColourRun.h"
 #include "composition/StyleTables.h"
-#include "composition/TextChange.h"
 #include "ui/Artwork.h"
 #include "ui/CharacterPalette.h"
 #include "ui/CharacterSearchLine.h"
 #include "ui/Clipboard.h"
 #include "ui/CodeField.h"
-#include "ui/FocusFrame.h"
+#include "ui/CodeSync.h"
 #include "ui/ColourLetters.h"
+#include "ui/FocusFrame.h"
 #include "ui/Fonts.h"
 #include "ui/FormatMapping.h"
 #include "ui/Geometry.h"
@@ -21,10 +21,12 @@
 #include "ui/PreviewMarks.h"
 #include "ui/RichTextField.h"
 #include "ui/Unit2.h"
+#include "ui/Verlauf.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,9 +34,9 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
@@ -120,6 +122,7 @@ TForm1::TForm1(QWidget *parent)
     Hilfe1->setObjectName(u"Hilfe1"_s);
 
     setupControls();
+    setupHistory();
     setupWiring();
     setupTabOrder();
     setupNames();
@@ -229,6 +232,14 @@ void TForm1::setupControls()
     setPaletteColor(RichEdit1, QPalette::Base, kFieldBackground);
     ui::showHintAndBreaks(*RichEdit1, u"Hier tippen oder unten Zeichen wählen"_s);
 
+    // The codes copied in this session, from anywhere in the window; the entry goes above the two that change the
+    // banner.
+    Verlauf1 = new QAction(u"Verlauf"_s, RichEdit1);
+    Verlauf1->setObjectName(u"Verlauf1"_s);
+    Verlauf1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    Verlauf1->setShortcutContext(Qt::WindowShortcut);
+    RichEdit1->addContextAction(Verlauf1);
+
     // Turns a banner code from the clipboard back into styled characters, so a banner known only as its code
     // can be changed and coded again.
     BannercodeEinfuegen1 = new QAction(u"Bannercode einfügen"_s, RichEdit1);
@@ -310,6 +321,7 @@ void TForm1::setupControls()
     Label4->setFont(outOfDate);
     setPaletteColor(Label4, QPalette::WindowText, kFieldBackground);
     Label4->hide();
+    connect(RichEdit2, &ui::CodeField::outOfDateChanged, Label4, &QWidget::setVisible);
     m_copyNoteTimer = new QTimer(this);
     m_copyNoteTimer->setSingleShot(true);
     m_copyNoteTimer->setInterval(2000);
@@ -411,12 +423,6 @@ void TForm1::setupWiring()
         RichEdit1Change();
         ui::markPreview(*RichEdit1);
         TildenAlsText1->setEnabled(!ui::markedTildes(*RichEdit1).empty());
-        // A change the player makes to the preview leaves a typed code behind, as a generated one. The preview's
-        // following the code field is the code's own change, whose source is known once the preview is whole.
-        if (!m_previewFollowsCode) {
-            m_codeFieldText = CodeFieldText::Generated;
-            followCodeSource();
-        }
     });
     connect(RichEdit1, &ui::RichTextField::truncated, this, [this](ui::LeftOut why) {
         if (why == ui::LeftOut::FormatCharacters)
@@ -430,11 +436,33 @@ void TForm1::setupWiring()
     connect(Hilfe1, &QAction::triggered, this, &TForm1::Hilfe1Click);
     connect(BannercodeEinfuegen1, &QAction::triggered, this, &TForm1::BannercodeEinfuegen1Click);
     connect(TildenAlsText1, &QAction::triggered, this, &TForm1::TildenAlsText1Click);
-    // Undo and redo act on the banner wherever the focus is; in the preview itself the field takes them first.
-    for (const QKeyCombination keys : ui::kUndoKeys)
-        connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, RichEdit1, &QTextEdit::undo);
-    for (const QKeyCombination keys : ui::kRedoKeys)
-        connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, RichEdit1, &QTextEdit::redo);
+}
+
+void TForm1::setupHistory()
+{
+    m_codeSync = new ui::CodeSync(*RichEdit1, *RichEdit2, this);
+    // Undo and redo act on the banner wherever the focus is, in either field too; the help window is another
+    // window, whose text keeps its own history.
+    Rueckgaengig1 = new QAction(u"Rückgängig"_s, this);
+    Rueckgaengig1->setObjectName(u"Rueckgaengig1"_s);
+    Rueckgaengig1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Wiederholen1 = new QAction(u"Wiederherstellen"_s, this);
+    Wiederholen1->setObjectName(u"Wiederholen1"_s);
+    Wiederholen1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    for (QAction *action : {Rueckgaengig1, Wiederholen1}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    connect(Rueckgaengig1, &QAction::triggered, m_codeSync, &ui::CodeSync::undo);
+    connect(Wiederholen1, &QAction::triggered, m_codeSync, &ui::CodeSync::redo);
+    RichEdit1->setHistoryActions(Rueckgaengig1, Wiederholen1);
+    RichEdit2->setHistoryActions(Rueckgaengig1, Wiederholen1);
+
+    // The codes copied in this session, to go back to one of them.
+    m_verlauf = new ui::Verlauf(this);
+    connect(Verlauf1, &QAction::triggered, this, &TForm1::Verlauf1Click);
+    connect(m_verlauf, &ui::Verlauf::chosen, this,
+            [this](const std::string &code) { insertBannerCode(composition::decodeBannerCode(code)); });
 }
 
 void TForm1::setupTabOrder()
@@ -492,50 +520,10 @@ void TForm1::RichEdit1Change()
     Label1->setToolTip(tip);
 }
 
-void TForm1::Button1Click()
-{
-    std::vector<FormattedChar> source = RichEdit1->formattedChars(0, int(composition::kMaxBannerChars));
-    RichEdit2->setGeneratedCode(composition::generateBannerCode(source).code);
-    m_codeFieldText = CodeFieldText::Generated;
-    m_codeSource = std::move(source);
-    followCodeSource();
-}
+void TForm1::Button1Click() { m_codeSync->generate(); }
 
 // Every change the player makes to the code shows at once in the preview, decoded as "Bannercode einfügen" does.
-void TForm1::RichEdit2Change()
-{
-    const std::vector<FormattedChar> decoded = composition::decodeBannerCode(RichEdit2->code());
-    const std::vector<FormattedChar> shown = RichEdit1->formattedChars(0, RichEdit1->length());
-    // Only where the two differ, so that a keystroke at the end of a long code costs the preview one character; the
-    // preview ends as if replaced.
-    const composition::TextChange change = composition::textChange(shown, decoded);
-    {
-        const QScopedValueRollback follows(m_previewFollowsCode, true);
-        if (change.removed > 0 || change.inserted > 0) {
-            RichEdit1->setSelection(int(change.start), int(change.removed));
-            RichEdit1->insertFormatted(std::span(decoded).subspan(change.start, change.inserted));
-        }
-    }
-    RichEdit1->setCaret(RichEdit1->length());
-    InsertPos = RichEdit1->length();
-    m_codeFieldText = CodeFieldText::Typed;
-    // The preview shows the typed code now, so the code is up to date; it stands for what the preview holds until
-    // the player changes the preview otherwise, as a generated code does.
-    m_codeSource = RichEdit1->formattedChars(0, int(composition::kMaxBannerChars));
-    followCodeSource();
-}
-
-void TForm1::followCodeSource()
-{
-    // An empty code field holds no code that could be out of date.
-    const bool outOfDate = m_codeSource && RichEdit2->length() > 0 &&
-                           RichEdit1->formattedChars(0, int(composition::kMaxBannerChars)) != *m_codeSource;
-    if (outOfDate == m_codeOutOfDate)
-        return;
-    m_codeOutOfDate = outOfDate;
-    RichEdit2->setOutOfDate(outOfDate);
-    Label4->setVisible(outOfDate);
-}
+void TForm1::RichEdit2Change() { InsertPos = m_codeSync->codeEdited().value_or(InsertPos); }
 
 void TForm1::Button2Click()
 {
@@ -544,9 +532,12 @@ void TForm1::Button2Click()
     RichEdit2->copy();
     RichEdit2->setCaret(0);
     // Copying shows nothing by itself, and the player's next step is in the game, where a missing code shows late.
-    Label2->setText(!hasCode ? u"noch kein Code"_s : m_codeOutOfDate ? u"kopiert (veraltet)"_s : u"kopiert"_s);
+    Label2->setText(!hasCode ? u"noch kein Code"_s : m_codeSync->outOfDate() ? u"kopiert (veraltet)"_s : u"kopiert"_s);
     Label2->show();
     m_copyNoteTimer->start();
+    m_codeSync->copied();
+    if (hasCode)
+        m_verlauf->add(RichEdit2->code());
 }
 
 void TForm1::RichEdit3MouseDown(unsigned char byte)
@@ -613,8 +604,13 @@ void TForm1::Hilfe1Click()
 void TForm1::BannercodeEinfuegen1Click()
 {
     const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
-    const std::vector<FormattedChar> decoded =
-        clipboard ? ui::readBannerCode(*clipboard) : std::vector<FormattedChar>();
+    insertBannerCode(clipboard ? ui::readBannerCode(*clipboard) : std::vector<FormattedChar>());
+}
+
+void TForm1::Verlauf1Click() { m_verlauf->open(); }
+
+void TForm1::insertBannerCode(const std::vector<FormattedChar> &decoded)
+{
     // Nothing usable leaves the selection as it is, as an empty paste does.
     if (!decoded.empty())
         RichEdit1->insertFormatted(decoded);
@@ -646,6 +642,32 @@ void TForm1::setupColourLetters()
 void TForm1::TildenAlsText1Click()
 {
     RichEdit1->replaceCharacters(ui::markedTildes(*RichEdit1), composition::kTextTilde);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (!m_codeSync->bannerUncopied()) {
+        event->accept();
+        return;
+    }
+    QMessageBox question(QMessageBox::Question, windowTitle(),
+                         u"Der Banner wurde seit der letzten Änderung nicht kopiert."_s, QMessageBox::NoButton, this);
+    question.setObjectName(u"Schliessen1"_s);
+    QPushButton *copy = question.addButton(u"Kopieren und beenden"_s, QMessageBox::AcceptRole);
+    QPushButton *discard = question.addButton(u"Ohne Kopieren beenden"_s, QMessageBox::DestructiveRole);
+    question.setEscapeButton(question.addButton(u"Abbrechen"_s, QMessageBox::RejectRole));
+    question.setDefaultButton(copy);
+    question.exec();
+    // Only an answer that says so ends the program; the question closed any other way keeps the banner.
+    if (question.clickedButton() != copy && question.clickedButton() != discard) {
+        event->ignore();
+        return;
+    }
+    if (question.clickedButton() == copy) {
+        Button1Click();
+        Button2Click();
+    }
+    event->accept();
 }
 
 void TForm1::setupColourRuns()

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QAction;
+class QCloseEvent;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -27,7 +28,9 @@ namespace ui {
 class CharacterPalette;
 class CharacterSearchLine;
 class PaletteLights;
+class CodeSync;
 class RichTextField;
+class Verlauf;
 } // namespace ui
 
 // The main window. Its handlers hold all of the program's behaviour; the banner logic itself lives in
@@ -48,17 +51,10 @@ public:
     // buttons act on it. It is no view of the caret: only a press in the preview and a pick change it.
     int InsertPos = 0;
 
-    // Where the code field's text came from, which decides whether the code can be out of date.
-    enum class CodeFieldText : unsigned char
-    {
-        Generated, // written by "Generiere Bannercode" (or none yet): a later change of the preview outdates it
-        Typed,     // the player's own code (typed, pasted, dropped, undone): the preview follows it
-    };
-    CodeFieldText codeFieldText() const { return m_codeFieldText; }
-    // True only while the preview is being replaced by the decoded code field: such a change of the preview is the
-    // code's own and outdates nothing. Every other change of the preview is the player's, and once there is one
-    // the code no longer shows the preview, typed or not.
-    bool previewFollowsCode() const { return m_previewFollowsCode; }
+    // Keeps the code field and the preview in step, with the banner's one undo history.
+    ui::CodeSync *codeSync() const { return m_codeSync; }
+    // The codes copied in this session.
+    ui::Verlauf *verlauf() const { return m_verlauf; }
 
     QLabel *Image1;
     ui::RichTextField *RichEdit1;
@@ -86,6 +82,10 @@ public:
     QAction *TildenAlsText1;
     // Shows a small letter under each preview character for its banner colour (F7); off at start.
     QAction *Farbbuchstaben1;
+    // Undo and redo of the banner, from anywhere in the main window and in both fields' context menus.
+    QAction *Rueckgaengig1;
+    QAction *Wiederholen1;
+    QAction *Verlauf1;
     // The preview's submenu of colour runs; its first entry, "Rot, Grün, Blau", has a shortcut of its own.
     QMenu *Farbfolge1;
     QAction *RotGruenBlau1;
@@ -115,9 +115,16 @@ public slots:
     void Hilfe1Click();
     void BannercodeEinfuegen1Click();
     void TildenAlsText1Click();
+    void Verlauf1Click();
+
+protected:
+    // Asks before a banner that was not copied is lost.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void setupControls();
+    void setupHistory();
+    void insertBannerCode(const std::vector<composition::FormattedChar> &decoded);
     void setupColourAndStyleButtons();
     void setupWiring();
     void setupTabOrder();
@@ -140,8 +147,6 @@ private:
     void closeSearch();
     void setupColourRuns();
     void setupColourLetters();
-    // Greys the code while the preview's characters it stands for have changed since.
-    void followCodeSource();
 
     QWidget *m_client;
     ui::PaletteLights *m_paletteLights;
@@ -156,10 +161,6 @@ private:
     // Format characters were left out of the same change, which the counter's tooltip names beside any other reason.
     bool m_formatLeftOut = false;
     QTimer *m_copyNoteTimer;
-    CodeFieldText m_codeFieldText = CodeFieldText::Generated;
-    bool m_previewFollowsCode = false;
-    // The preview's characters that reach a code as the code in the code field stands for them: those it was made
-    // from, or those a typed code decoded into; none before the first code.
-    std::optional<std::vector<composition::FormattedChar>> m_codeSource;
-    bool m_codeOutOfDate = false;
+    ui::CodeSync *m_codeSync;
+    ui::Verlauf *m_verlauf;
 };

@@ -107,9 +107,12 @@ std::string CodeField::fit(QStringView text)
 
 void CodeField::setOutOfDate(bool outOfDate)
 {
+    const bool changed = outOfDate != m_outOfDate;
     m_outOfDate = outOfDate;
     markCodeOutOfDate(*this, outOfDate);
     showNote();
+    if (changed)
+        emit outOfDateChanged(outOfDate);
 }
 
 void CodeField::note(LeftOut why) { m_leftOut |= 1u << unsigned(why); }
@@ -164,24 +167,11 @@ bool CodeField::event(QEvent *event)
         if (showCodeTip(viewport()->mapFrom(this, help->pos()), help->globalPos()))
             return true;
     }
-    // Undo and redo here are the code's own; the window's shortcuts for the preview must not take them.
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (isUndo(*key) || isRedo(*key)) {
-            event->accept();
-            return true;
-        }
-    }
     return RichTextField::event(event);
 }
 
 void CodeField::keyPressEvent(QKeyEvent *event)
 {
-    if (isUndo(*event) || isRedo(*event)) {
-        isUndo(*event) ? undo() : redo();
-        event->accept();
-        return;
-    }
     if (const std::optional<QTextCursor::MoveOperation> move = wholeCodeMove(*event)) {
         // Even a code that a pasted line break splits is one line to the game.
         QTextCursor cursor = textCursor();
@@ -208,6 +198,8 @@ void CodeField::keyPressEvent(QKeyEvent *event)
     if (joinedPrevious(composedWithPrevious(typed), *event))
         return;
     std::string fitted;
+    // A typed key, until its edit is reported: keys typed one after another are one change of the banner.
+    const QScopedValueRollback typing(m_typing, true);
     {
         const QScopedValueRollback changing(m_changing, true);
         fitted = fit(typed);
@@ -227,6 +219,7 @@ void CodeField::inputMethodEvent(QInputMethodEvent *event)
         return;
     }
     m_leftOut = 0;
+    const QScopedValueRollback typing(m_typing, true);
     if (joinedPrevious(composedWithPrevious(*event), *event))
         return;
     {

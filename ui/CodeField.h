@@ -37,8 +37,8 @@ public:
 
     // The code as the field holds it, one byte per character, kLineBreak for a line break.
     std::string code() const;
-    // Writes a generated code. It is no edit of the player's, so it emits no codeEdited() and is no step of the
-    // field's undo: Ctrl+Z there undoes only what the player did since.
+    // Writes a generated code, or the code an undo brings back. It is no edit of the player's, so it emits no
+    // codeEdited().
     void setGeneratedCode(const std::string &bytes);
     // Whether the preview has changed since this code: the code is then drawn grey, and its tooltip says so beside
     // any note on input left out.
@@ -47,8 +47,10 @@ public:
     void setCodeMarks(bool shown);
 
 signals:
-    // The player changed the code: typing, deleting, a paste, a drop, a cut, undo or redo.
+    // The player changed the code: typing, deleting, a paste, a drop or a cut.
     void codeEdited();
+    // The code turned out of date, or up to date again.
+    void outOfDateChanged(bool outOfDate);
 
 protected:
     bool event(QEvent *event) override;

@@ -313,7 +313,9 @@ void RichTextField::keyPressEvent(QKeyEvent *event)
     }
     const bool isEnter = ui::isEnter(*event);
     const QString typed = event->text();
-    if (!isEnter && !typesText(*event)) {
+    const bool insertsText = typesText(*event);
+    const QScopedValueRollback typing(m_typing, insertsText && !isEnter);
+    if (!isEnter && !insertsText) {
         // Qt joins deletions one after another into one undo step only where the characters were once inserted in
         // that order and share a format, which the player cannot see; so each key that deletes is a change of its
         // own.
@@ -390,6 +392,7 @@ void RichTextField::inputMethodEvent(QInputMethodEvent *event)
         QTextEdit::inputMethodEvent(event);
         return;
     }
+    const QScopedValueRollback typing(m_typing, true);
     if (const std::optional<unsigned char> composed = composedWithPrevious(*event)) {
         replacePrevious(*composed);
         event->accept();
@@ -404,6 +407,19 @@ void RichTextField::commitFitted(QInputMethodEvent *event, const QString &fitted
     QInputMethodEvent replaced(event->preeditString(), event->attributes());
     replaced.setCommitString(fitted, event->replacementStart(), event->replacementLength());
     QTextEdit::inputMethodEvent(&replaced);
+}
+
+bool RichTextField::event(QEvent *event)
+{
+    // A field whose document keeps no history of its own leaves undo and redo to the window's shortcuts.
+    if (event->type() == QEvent::ShortcutOverride && !document()->isUndoRedoEnabled()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (isUndo(*key) || isRedo(*key)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QTextEdit::event(event);
 }
 
 void RichTextField::mousePressEvent(QMouseEvent *event)
@@ -476,14 +492,30 @@ void RichTextField::addContextAction(QAction *action)
     m_contextActions.append(action);
 }
 
+void RichTextField::setHistoryActions(QAction *undo, QAction *redo)
+{
+    m_undoAction = undo;
+    m_redoAction = redo;
+}
+
 void RichTextField::contextMenuEvent(QContextMenuEvent *event)
 {
     const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    // Qt names its entries; without a history of the document's own, Qt's would stay greyed.
+    for (const auto &[name, ours] : {std::pair{u"edit-undo"_s, m_undoAction}, {u"edit-redo"_s, m_redoAction}}) {
+        QAction *qts = ours ? menu->findChild<QAction *>(name) : nullptr;
+        if (!qts)
+            continue;
+        menu->insertAction(qts, ours);
+        menu->removeAction(qts);
+    }
     // Qt's menu names the keys of its other entries, not those of undo and redo; they are the window's own.
     for (QAction *action : menu->actions()) {
-        const QKeySequence keys = action->objectName() == u"edit-undo"_s   ? QKeySequence(Qt::CTRL | Qt::Key_Z)
-                                  : action->objectName() == u"edit-redo"_s ? QKeySequence(Qt::CTRL | Qt::Key_Y)
-                                                                           : QKeySequence();
+        const bool undoes = action == m_undoAction || action->objectName() == u"edit-undo"_s;
+        const bool redoes = action == m_redoAction || action->objectName() == u"edit-redo"_s;
+        const QKeySequence keys = undoes   ? QKeySequence(Qt::CTRL | Qt::Key_Z)
+                                  : redoes ? QKeySequence(Qt::CTRL | Qt::Key_Y)
+                                           : QKeySequence();
         if (!keys.isEmpty() && !action->text().contains(u'\t'))
             action->setText(action->text() + u'\t' + keys.toString(QKeySequence::NativeText));
     }

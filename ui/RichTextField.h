@@ -82,8 +82,14 @@ public:
     // Replaces the whole text with bytes (CR LF, CR or LF for a line break), in the default format.
     void setText1252(const std::string &bytes);
 
+    // True exactly while a typed key or an input method's text goes in, so that a change can tell typing from the
+    // rest: keys typed one after another are one change.
+    bool typing() const { return m_typing; }
+
     // Actions offered below the standard entries of the field's context menu.
     void addContextAction(QAction *action);
+    // The undo and redo the context menu offers in place of Qt's, for a field whose history is kept elsewhere.
+    void setHistoryActions(QAction *undo, QAction *redo);
 
     // Draws marks over the text once the field has painted it, with a painter on the viewport, for the rect to be
     // painted: never part of the text, so that no copy, undo or code carries them.
@@ -100,6 +106,7 @@ signals:
     void dropped();
 
 protected:
+    bool event(QEvent *event) override;
     // How many characters still fit in place of the selection: what typing, a paste, a drop and an insertion take
     // at most.
     std::size_t room() const;
@@ -129,6 +136,8 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
     void dropEvent(QDropEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
+
+    bool m_typing = false;
 
 private:
     // What a drop did, gathered while it lasts: Qt ends a drop's edit block, and so reports the text as changed,
@@ -164,6 +173,8 @@ private:
     bool m_typingFormatSet = false;
     QList<QAction *> m_contextActions;
     std::vector<MarkPainter> m_markPainters;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
 };
 
 } // namespace ui

@@ -110,8 +110,11 @@ const QStringList &TForm2::canDoLines()
         u"Strg+. schreibt jede rot gewellte Tilde als kleine Tilde „˜“, die Meridian als Text zeigt."_s,
         u"F7 zeigt unter jedem Zeichen der Vorschau den Buchstaben seiner Farbe: r, g, b oder k."_s,
         u"Im Bannercode-Feld erscheint jeder Code, wie er wirkt; der Tooltip über einem Code nennt ihn („~r: Rot“)."_s,
-        u"Strg+Z macht die letzte Änderung der Vorschau rückgängig, Strg+Y oder Strg+Umschalt+Z stellt sie wieder "
-        u"her; Bannercode-Feld und Hilfetext haben ihr eigenes Rückgängig."_s,
+        u"Strg+Z macht die letzte Änderung am Banner rückgängig, in Vorschau wie Bannercode-Feld; Strg+Y oder "
+        u"Strg+Umschalt+Z stellt sie wieder her."_s,
+        u"Strg+H öffnet den Verlauf der in dieser Sitzung kopierten Codes; Eingabe fügt den gewählten in die Vorschau "
+        u"ein."_s,
+        u"Wurde der Banner seit der letzten Änderung nicht kopiert, fragt Skrivolant beim Schließen nach."_s,
         u"Tab wechselt zwischen Feldern und Buttons; Eingabe oder Leertaste drückt den Button, der den Fokus hat."_s,
         u"In der Zeichentabelle wählen Pfeiltasten, Pos1 und Ende ein Zeichen, Eingabe oder Leertaste fügt es ein."_s,
         u"Strg+F sucht ein Zeichen nach Name oder Alt-Code, Pfeiltasten wählen, Eingabe fügt es ein; leer zeigt die "

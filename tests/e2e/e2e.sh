@@ -658,6 +658,36 @@ wait_for palette_lit || not_ok "Return closes the search and the palette shows a
 generate_and_copy
 check_code "ctrl+f, euro and Return insert the euro sign: the code is ~k€" "~k€"
 
+# --- 13: closing asks before a banner that was not copied is lost -------------------------------------------
+
+# The question is a window of its own beside the main window, with the program's title.
+question_window() { xdotool search --onlyvisible --name '^Skrivolant$' 2>/dev/null | grep -vx "$wid" | head -n 1; }
+asking() { [ -n "$(question_window)" ]; }
+not_asking() { ! asking; }
+
+if [ -n "${SKRIVOLANT_CLOSE_WINDOW:-}" ]; then
+    click "${preview_xy[@]}"
+    key End
+    xdotool type --delay 20 "neu"
+    # The copied code turns grey once the keys have changed the banner; only then is there something to ask about.
+    wait_for code_grey || not_ok "typing after a copy turns the code grey" "darkest $(code_darkest)"
+    "$SKRIVOLANT_CLOSE_WINDOW" "$wid"
+    if wait_for asking; then
+        ok "closing with a banner not copied asks first"
+        import -window root "$work/close-question.png" 2>/dev/null || true
+        xdotool windowfocus --sync "$(question_window)" 2>/dev/null || true
+        key Escape
+        if wait_for not_asking && app_alive; then
+            ok "Escape answers \"Abbrechen\": the question goes and the program goes on"
+        else
+            not_ok "Escape answers \"Abbrechen\": the question goes and the program goes on" \
+                "question still open, or the program ended"
+        fi
+    else
+        not_ok "closing with a banner not copied asks first" "no question window"
+    fi
+fi
+
 if ! app_alive; then
     not_ok "the program is still running at the end" "$(tail -n 20 "$work/program.log")"
 fi

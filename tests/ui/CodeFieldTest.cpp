@@ -1,11 +1,13 @@
 #include "ui/CodeField.h"
 
 #include "composition/BannerCode.h"
+#include "composition/BannerHistory.h"
 #include "composition/Types.h"
 #include "tests/ui/FormTestBase.h"
 #include "tests/ui/TestSupport.h"
 #include "ui/Banner.h"
 #include "ui/Clipboard.h"
+#include "ui/CodeSync.h"
 #include "ui/RichTextField.h"
 
 #include <QApplication>
@@ -54,6 +56,7 @@ private slots:
     void leftOutCharactersAreNamedInTheTooltip_data();
     void leftOutCharactersAreNamedInTheTooltip();
     void boundedByWhatThePreviewHolds();
+    void theHistoryStaysBounded();
     void undoInTheFieldAndElsewhere();
     void typedCodeLeadsUntilThePreviewChanges();
     void outOfDateOnlyOnceThePreviewChanges_data();
@@ -70,11 +73,21 @@ private:
         field()->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), field());
     }
-    // The preview holds a banner already, which a typed code replaces; the focus is in the code field.
+    // The preview holds a banner already, whose generated code is selected in the code field, so that what the
+    // player types there replaces the banner; the focus is in the code field.
     void start()
     {
         QTest::keyClicks(m_form->RichEdit1, u"alt"_s);
+        QTest::mouseClick(m_form->Button1, Qt::LeftButton);
         focusField();
+        field()->selectAll();
+    }
+    // As start(), with the code and so the banner deleted: a drop goes where it lands, not over a selection.
+    void startEmpty()
+    {
+        start();
+        QTest::keyClick(field(), Qt::Key_Delete);
+        QCOMPARE(m_form->RichEdit1->length(), 0);
     }
 };
 
@@ -219,7 +232,7 @@ void TestCodeField::pasteAndDropTakeOnlyPlainText_data()
 // The README's rule "Plain code only".
 void TestCodeField::pasteAndDropTakeOnlyPlainText()
 {
-    start();
+    startEmpty();
     QFETCH(bool, dropped);
     const auto bring = [&](QMimeData *mime) { dropped ? drop(field(), mime) : paste(field(), mime); };
     bring(richAndPlain(u"~gX"_s));
@@ -249,7 +262,7 @@ void TestCodeField::leftOutCharactersAreNamedInTheTooltip_data()
 
 void TestCodeField::leftOutCharactersAreNamedInTheTooltip()
 {
-    start();
+    startEmpty();
     QFETCH(QString, how);
     // ł and the emoji are not in Windows-1252, € is; typed, the last keystroke is the one whose note shows.
     const QString outside = u"~b\u20AC?\u0142\U0001F600"_s;
@@ -301,54 +314,61 @@ void TestCodeField::boundedByWhatThePreviewHolds()
 void TestCodeField::undoInTheFieldAndElsewhere()
 {
     start();
-    QTest::mouseClick(m_form->Button1, Qt::LeftButton); // ~kalt, which is no step of the field's undo
-    focusField();
-    field()->setCaret(field()->length());
+    field()->setCaret(field()->length()); // after ~kalt, which generating made and which is no step of its own
     QTest::keyClicks(field(), u"~rX"_s);
-    QCOMPARE(preview(), (Chars{fc('a', composition::kBlack), fc('l', composition::kBlack), fc('t', composition::kBlack),
-                               fc('X', composition::kRed)}));
+    const Chars typed = decoded("~kalt~rX");
+    QCOMPARE(preview(), typed);
 
-    // Ctrl+Z in the code field undoes its own edit; the preview follows.
-    QTest::keyClick(field(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(fieldText(), u"~kalt"_s);
-    QCOMPARE(preview(), decoded("~kalt"));
-    // Once the player's edits are undone, the generated code stays.
-    QTest::keyClick(field(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(fieldText(), u"~kalt"_s);
-    for (const auto &[key, modifiers] : {std::pair{Qt::Key_Y, Qt::KeyboardModifiers(Qt::ControlModifier)},
-                                         {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}}) {
-        QTest::keyClick(field(), Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyClick(field(), key, modifiers);
-        QCOMPARE(fieldText(), u"~kalt~rX"_s);
-        QCOMPARE(preview(), decoded("~kalt~rX"));
+    // Ctrl+Z and Ctrl+Y act on the banner wherever the focus is, and the code field shows the code of that step:
+    // the keys typed there are one step.
+    QWidget *const places[] = {field(), m_form->RichEdit1, m_form->BitBtn4};
+    for (QWidget *place : places) {
+        place->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), place);
+        QTest::keyClick(place, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(fieldText(), u"~kalt"_s);
+        QCOMPARE(preview(), decoded("~kalt"));
+        QVERIFY(field()->extraSelections().isEmpty());
+        for (const auto &[key, modifiers] : {std::pair{Qt::Key_Y, Qt::KeyboardModifiers(Qt::ControlModifier)},
+                                             {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}}) {
+            QTest::keyClick(place, key, modifiers);
+            QCOMPARE(fieldText(), u"~kalt~rX"_s);
+            QCOMPARE(preview(), typed);
+            QTest::keyClick(place, Qt::Key_Z, Qt::ControlModifier);
+        }
+        QTest::keyClick(place, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(preview(), typed);
     }
-
-    // Ctrl+Z anywhere else acts on the preview, and the code field keeps its text.
-    m_form->BitBtn4->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), m_form->BitBtn4);
-    QTest::keyClick(m_form->BitBtn4, Qt::Key_Z, Qt::ControlModifier);
+    // Further back is the preview's own typing, before the code was generated: the code field is empty again.
+    QTest::keyClick(field(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(field(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(preview(), Chars{});
+    QCOMPARE(fieldText(), QString());
+    QTest::keyClick(field(), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(preview(), decoded("~kalt"));
-    QCOMPARE(fieldText(), u"~kalt~rX"_s);
+    QCOMPARE(fieldText(), u"~kalt"_s);
 }
 
 void TestCodeField::typedCodeLeadsUntilThePreviewChanges()
 {
     start();
-    QCOMPARE(m_form->codeFieldText(), TForm1::CodeFieldText::Generated);
+    const auto grey = [this] { return !field()->extraSelections().isEmpty(); };
     QTest::keyClicks(field(), u"~rA"_s);
-    QCOMPARE(m_form->codeFieldText(), TForm1::CodeFieldText::Typed);
-    QVERIFY(!m_form->previewFollowsCode());
+    QVERIFY(!grey());
     // A change of the preview's own is the player's: from then on the code can be out of date again.
     QTest::mouseClick(m_form->BitBtn4, Qt::LeftButton);
     QCOMPARE(preview(), (Chars{fc('A', composition::kBlue)}));
-    QCOMPARE(m_form->codeFieldText(), TForm1::CodeFieldText::Generated);
+    QVERIFY(grey());
     QCOMPARE(fieldText(), u"~rA"_s);
-    // Typing in the code again leads again.
+    // Typing in the code again leads again: the coded part is what the code says.
+    focusField();
+    field()->setCaret(field()->length());
     QTest::keyClicks(field(), u"B"_s);
-    QCOMPARE(m_form->codeFieldText(), TForm1::CodeFieldText::Typed);
+    QVERIFY(!grey());
     QCOMPARE(preview(), decoded("~rAB"));
     QTest::mouseClick(m_form->Button1, Qt::LeftButton);
-    QCOMPARE(m_form->codeFieldText(), TForm1::CodeFieldText::Generated);
+    QCOMPARE(fieldText(), u"~rAB"_s);
+    QVERIFY(!grey());
 }
 
 void TestCodeField::outOfDateOnlyOnceThePreviewChanges_data()
@@ -468,6 +488,34 @@ void TestCodeField::isOneLineScrolledToTheCaret()
     QTest::keyClick(field(), Qt::Key_Home);
     QVERIFY(caretAt(0, 0));
     QVERIFY(caretShown());
+}
+
+// A long code whose every key changes the whole banner: the banner's history stays within its bound and still
+// goes all the way back.
+void TestCodeField::theHistoryStaysBounded()
+{
+    // A code of 19,000 characters, which decodes into 9,500 in 4,750 runs, a tilde put at its start, then B and
+    // Backspace in turn: each key changes the style of every character after it.
+    std::string pasted;
+    for (int i = 0; i < 4750; ++i)
+        pasted += i % 2 ? "~bxy" : "~rxy";
+    focusField();
+    paste(field(), plainMime(QString::fromStdString(pasted)));
+    QCOMPARE(m_form->RichEdit1->length(), 9500);
+    field()->setCaret(0);
+    paste(field(), plainMime(u"~"_s));
+    for (int i = 0; i < 150; ++i) {
+        QTest::keyClicks(field(), u"B"_s);
+        QTest::keyClick(field(), Qt::Key_Backspace);
+    }
+    const composition::BannerHistory &history = m_form->codeSync()->history();
+    QVERIFY2(history.bytes() <= composition::kMaxHistoryBytes, qPrintable(QString::number(history.bytes())));
+    QCOMPARE(history.steps(), std::size_t(302));
+    // The whole way back still goes.
+    for (int i = 0; i < 302; ++i)
+        QTest::keyClick(field(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_form->RichEdit1->length(), 0);
+    QCOMPARE(fieldText(), QString());
 }
 
 QTEST_MAIN(TestCodeField)

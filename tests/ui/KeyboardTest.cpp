@@ -5,6 +5,7 @@
 #include "tests/ui/TestSupport.h"
 #include "ui/Banner.h"
 #include "ui/CharacterPalette.h"
+#include "ui/CodeSync.h"
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
 #include "ui/Unit2.h"
@@ -440,13 +441,12 @@ void TestKeyboard::undoAndRedoFromAnywhere_data()
                  {"Ctrl+Y", Qt::Key_Y, Qt::ControlModifier, true}};
     for (const auto &e : edits)
         for (const auto &p : kPlaces)
-            // The code field undoes its own edits (CodeFieldTest).
-            if (QStringView(p.widget) != u"RichEdit2")
-                QTest::addRow("%s, focus on the %s", e.keys, p.name)
-                    << e.key << e.modifiers << e.redo << QString::fromUtf16(p.widget);
+            // The code field's own edits are steps of the banner's history too (OneBannerTest).
+            QTest::addRow("%s, focus on the %s", e.keys, p.name)
+                << e.key << e.modifiers << e.redo << QString::fromUtf16(p.widget);
 }
 
-// Undo and redo reach the preview from wherever the focus is, just as they do in the preview itself.
+// Undo and redo reach the banner from wherever the focus is, the code field included.
 // The README's rule "Undo from anywhere".
 void TestKeyboard::undoAndRedoFromAnywhere()
 {
@@ -462,13 +462,13 @@ void TestKeyboard::undoAndRedoFromAnywhere()
         // A red "X" as the last edit, undone already where the key is to redo it.
         preview->insertFormatted(Chars{fc('X', composition::kRed)});
         if (redo)
-            preview->undo();
+            m_form->codeSync()->undo();
         focusWidget->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), focusWidget);
     };
 
     verifySameEffect(
-        focusWidget, start, "the edit", [&] { redo ? preview->redo() : preview->undo(); },
+        focusWidget, start, "the edit", [&] { redo ? m_form->codeSync()->redo() : m_form->codeSync()->undo(); },
         [&] { QTest::keyClick(focusWidget, Qt::Key(key), modifiers); });
 }
 

@@ -3,6 +3,7 @@
 #include "tests/ui/FormTestBase.h"
 #include "tests/ui/TestSupport.h"
 #include "ui/Banner.h"
+#include "ui/CodeSync.h"
 #include "ui/CharacterPalette.h"
 #include "ui/CharacterSearchLine.h"
 #include "ui/PaletteLights.h"
@@ -122,20 +123,21 @@ void TestSearchLine::enterInsertsTheBestMatchAsAPickDoes()
     QFETCH(int, inserted);
     const auto byte = static_cast<unsigned char>(inserted);
     ui::RichTextField *preview = m_form->RichEdit1;
-    const int undoSteps = preview->document()->availableUndoSteps();
+    const std::size_t undoSteps = m_form->codeSync()->history().steps();
     search(typed);
     QCOMPARE(line()->markedCharacter(), std::optional<unsigned char>(byte));
     QTest::keyClick(line(), Qt::Key_Return);
 
     QCOMPARE(allChars(preview), Chars{fc(char(byte), black)});
     QCOMPARE(m_form->InsertPos, 1);
-    QCOMPARE(preview->document()->availableUndoSteps(), undoSteps + 1);
+    // One step of the banner's history, as a pick is.
+    QCOMPARE(m_form->codeSync()->history().steps(), undoSteps + 1);
     QVERIFY(!line()->isVisible());
     QVERIFY(!lights()->isVisible());
     QCOMPARE(QApplication::focusWidget(), preview);
     QCOMPARE(m_form->Label3->text(), QString());
     // The same as picking it from the palette.
-    preview->undo();
+    QTest::keyClick(preview, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(preview->length(), 0);
     QTest::mouseClick(m_form->RichEdit3->viewport(), Qt::LeftButton, {},
                       pointIn(m_form->RichEdit3, m_form->RichEdit3->positionOf(byte), 0.5));

@@ -1,6 +1,7 @@
 // A long random session of player actions on the real main window, checked after every action against a model of
-// the banner: a plain list of characters with colour and styles, the caret and selection, InsertPos, the clipboard
-// and the code field. The model knows the rules a player relies on and nothing of Qt's text edit.
+// the banner: a plain list of characters with colour and styles, the caret and selection, InsertPos, the clipboard,
+// the code field with the part of the preview it stands for, the one undo history of both fields, and the question
+// before closing. The model knows the rules a player relies on and nothing of Qt's text edit.
 //
 // SKRIVOLANT_SESSION_ACTIONS sets how many actions run (10,000 unless told); RC_PARAMS="seed=..." repeats a run.
 
@@ -9,27 +10,30 @@
 #include "tests/ui/TestSupport.h"
 #include "ui/Banner.h"
 #include "ui/CharacterPalette.h"
+#include "ui/CodeField.h"
+#include "ui/CodeSync.h"
 #include "ui/Fonts.h"
 #include "ui/RichTextField.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
-#include <gtest/gtest.h>
-#include <rapidcheck.h>
-#include <rapidcheck/gtest.h>
-#include <rapidcheck/state.h>
-
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <iomanip>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <rapidcheck.h>
+#include <rapidcheck/gtest.h>
+#include <rapidcheck/state.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -103,6 +107,20 @@ std::vector<unsigned char> typeableCharacters()
     for (int c = 32; c < 256; ++c)
         if (c != 0x7F && c != 0xAD && c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D)
             all.push_back(static_cast<unsigned char>(c));
+    return all;
+}
+
+bool isCodeLetter(unsigned char c);
+
+// What a key types into the code field: codes and letters, more often than the rest.
+std::vector<unsigned char> codeCharacters()
+{
+    std::vector<unsigned char> all;
+    for (const char c : std::string("~~~~krgbBUI xyz"))
+        all.push_back(static_cast<unsigned char>(c));
+    for (const unsigned char c : typeableCharacters())
+        if (c % 16 == 0)
+            all.push_back(c);
     return all;
 }
 
@@ -271,6 +289,35 @@ enum class Form
     Plain
 };
 
+// A line break reads as the text around it; compared as the banner's history holds it, in one format.
+Chars held(Chars chars)
+{
+    for (FormattedChar &c : chars)
+        if (c.ch == kBreak)
+            c = black(kBreak);
+    return chars;
+}
+
+constexpr std::size_t kCodeRoom = 20000;
+
+// The code field counts a line break, CR LF in the code, as one position.
+std::size_t byteAt(const std::string &code, int position)
+{
+    std::size_t i = 0;
+    for (int p = 0; p < position && i < code.size(); ++p)
+        i += code.compare(i, 2, "\r\n") == 0 ? 2 : 1;
+    return i;
+}
+
+int fieldLength(const std::string &code)
+{
+    int length = 0;
+    for (std::size_t i = 0; i < code.size(); i += code.compare(i, 2, "\r\n") == 0 ? 2 : 1)
+        ++length;
+    return length;
+}
+constexpr int kNoRun = -1;
+
 struct Model
 {
     // Line breaks are kept with whatever format; they read as withBreakFormats() says.
@@ -279,21 +326,41 @@ struct Model
     int position = 0;
     int insertPos = 0;
     std::optional<Chars> clipboard;
-    std::string output;
 
-    // One change each. Where undo and redo leave the caret is the text edit's matter: no rule says, so the player
-    // looks and moves it to the end (Ctrl+End) after each.
+    // The code field: its text, whether the player typed it, and the preview's characters it is up to date with;
+    // how many of the preview's first characters it stands for; where its caret is.
+    struct Code
+    {
+        std::string text;
+        bool typed = false;
+        Chars source;
+    };
+    Code code;
+    std::size_t extent = 0;
+    int codeCaret = 0;
+    // The banner when a code of it that was not out of date was last copied.
+    std::optional<Chars> copied;
+
+    enum class Run
+    {
+        None,
+        Preview,
+        Code
+    };
+    // One change each, whichever field made it. Where undo and redo leave the carets is the fields' matter: no rule
+    // says, so the player looks and moves both to the end (Ctrl+End) after each.
     struct Step
     {
         Chars before, after;
-        int end = 0; // where the change ended, for a run of typing to go on from
-        bool typing = false;
-        int insertion = 0; // which insertion of the session made its last character
+        Code codeBefore, codeAfter;
+        std::size_t extentBefore = 0, extentAfter = 0;
+        Run run = Run::None;
+        int runEnd = 0; // where the run's last key went, in its own field
     };
     std::vector<Step> undone;
     std::vector<Step> done;
-    // How many insertions the session made, undone ones included.
-    int insertions = 0;
+    // Whether a key typed where the newest step's run stopped goes on with it: until anything else happens.
+    bool runOpen = false;
 
     int length() const { return int(chars.size()); }
     int selectionStart() const { return std::min(anchor, position); }
@@ -314,22 +381,55 @@ struct Model
 
     std::size_t room() const { return kPreviewRoom - std::size_t(length() - selectionLength()); }
 
+    bool outOfDate() const
+    {
+        if (code.text.empty())
+            return false;
+        const Chars now = held(shown());
+        const std::size_t window = std::min(now.size(), std::max(kBannerChars, code.source.size()));
+        return !std::equal(now.begin(), now.begin() + std::ptrdiff_t(window), code.source.begin(), code.source.end());
+    }
+    bool asksBeforeClosing() const { return !chars.empty() && copied != held(shown()); }
+
+    // A change of the preview's own, the characters [start, start + removed) of before replaced by
+    // [start, start + inserted) of the preview now; what the two share at either end, the end first, is no change. The
+    // coded part's end moves with a change before it; a change across it keeps as much of the new text in the part as
+    // the part held of the old.
+    Step previewStep(Chars before, std::size_t start, std::size_t removed, std::size_t inserted, Run run = Run::None,
+                     int runEnd = 0)
+    {
+        const Chars wasRead = held(withBreakFormats(before)), nowRead = held(shown());
+        const Chars from(wasRead.begin() + std::ptrdiff_t(start), wasRead.begin() + std::ptrdiff_t(start + removed));
+        const Chars to(nowRead.begin() + std::ptrdiff_t(start), nowRead.begin() + std::ptrdiff_t(start + inserted));
+        std::size_t tail = 0;
+        while (tail < from.size() && tail < to.size() && from[from.size() - 1 - tail] == to[to.size() - 1 - tail])
+            ++tail;
+        std::size_t head = 0;
+        while (head < from.size() - tail && head < to.size() - tail && from[head] == to[head])
+            ++head;
+        const std::size_t at = start + head, gone = from.size() - head - tail, come = to.size() - head - tail;
+        const std::size_t extentBefore = extent;
+        if ((gone > 0 || come > 0) && at < extent)
+            extent = at + gone <= extent ? extent - gone + come : at + std::min(extent - at, come);
+        return {std::move(before), chars, code, code, extentBefore, extent, run, runEnd};
+    }
+
     // Replaces the selection with what fits of the characters; the caret ends after them. One change.
     std::size_t replaceSelection(const Chars &in, bool typing = false)
     {
         const std::size_t taken = std::min(in.size(), room());
         const int start = selectionStart();
         const int removed = selectionLength();
-        const bool typed = typing && taken == 1;
-        Step step{chars, {}, start + int(taken), typed, taken > 0 ? insertions + 1 : 0};
+        Chars before = chars;
         chars.erase(chars.begin() + start, chars.begin() + start + removed);
         chars.insert(chars.begin() + start, in.begin(), in.begin() + std::ptrdiff_t(taken));
         setCaret(start + int(taken));
-        step.after = chars;
+        // A key typed over a selection starts a run too; only a key that inserts goes on with one.
+        const bool typed = typing && taken == 1;
         if (removed > 0 || taken > 0)
-            record(std::move(step));
-        if (taken > 0)
-            ++insertions;
+            record(previewStep(std::move(before), std::size_t(start), std::size_t(removed), taken,
+                               typed ? Run::Preview : Run::None, start + 1),
+                   typed && removed == 0 ? start : kNoRun);
         return taken;
     }
 
@@ -337,51 +437,131 @@ struct Model
     {
         if (count <= 0)
             return;
-        Step step{chars, {}, start, false};
+        Chars before = chars;
         chars.erase(chars.begin() + start, chars.begin() + start + count);
         setCaret(start);
-        step.after = chars;
-        record(std::move(step));
+        record(previewStep(std::move(before), std::size_t(start), std::size_t(count), 0), kNoRun);
     }
 
-    void record(Step step)
+    // The player's edit of the code field: the preview's coded part becomes what the new code decodes into, and
+    // what lies past it stays.
+    void editCode(const std::string &text, bool typedKey, std::size_t at, std::size_t removed, std::size_t inserted)
     {
-        undone.clear();
-        // Keys typed one after another where the last one stopped, with nothing else inserted in between (not even
-        // what was undone since), are one change, as in any editor.
-        if (step.typing && step.before.size() + 1 == step.after.size() && !done.empty() && done.back().typing &&
-            done.back().insertion == insertions &&
-            done.back().end + 1 == step.end && done.back().after == step.before) {
-            done.back().after = step.after;
-            done.back().end = step.end;
-            done.back().insertion = step.insertion;
+        if (text == code.text)
+            return;
+        Step step{chars, {}, code, {}, extent, 0, typedKey ? Run::Code : Run::None, int(at + inserted)};
+        const Chars decoded = held(modelDecode(text));
+        Chars next = decoded;
+        next.insert(next.end(), chars.begin() + std::ptrdiff_t(extent), chars.end());
+        chars = std::move(next);
+        extent = decoded.size();
+        code = {text, true, decoded};
+        const Chars now = held(shown());
+        code.source.insert(code.source.end(), now.begin() + std::ptrdiff_t(extent),
+                           now.begin() + std::ptrdiff_t(std::min(now.size(), std::max(kBannerChars, extent))));
+        setCaret(int(extent));
+        insertPos = int(extent);
+        codeCaret = fieldLength(text.substr(0, at + inserted));
+        step.after = chars;
+        step.codeAfter = code;
+        step.extentAfter = extent;
+        record(std::move(step), typedKey && removed == 0 ? int(at) : kNoRun);
+    }
+
+    // How much of text fits into the code field at its caret: the field's own room, and no more than the preview
+    // leaves for the decoded code besides what follows the coded part.
+    std::string fittingCode(const std::string &text) const
+    {
+        const std::size_t caret = byteAt(code.text, codeCaret);
+        const std::string before = code.text.substr(0, caret), after = code.text.substr(caret);
+        const std::size_t decodedRoom = kPreviewRoom - (chars.size() - extent);
+        std::size_t n = std::min(text.size(), kCodeRoom - code.text.size());
+        while (n > 0 && modelDecode(before + text.substr(0, n) + after).size() > decodedRoom)
+            --n;
+        return text.substr(0, n);
+    }
+
+    void insertIntoCode(const std::string &text, bool typedKey)
+    {
+        const std::string fitted = fittingCode(text);
+        if (fitted.empty())
+            return;
+        std::string next = code.text;
+        const std::size_t caret = byteAt(code.text, codeCaret);
+        next.insert(caret, fitted);
+        editCode(next, typedKey, caret, 0, fitted.size());
+    }
+
+    void record(Step step, int runStart)
+    {
+        // A change that leaves the banner and its code as they were is no step.
+        if (held(withBreakFormats(step.before)) == held(withBreakFormats(step.after)) &&
+            step.codeBefore.text == step.codeAfter.text) {
+            // A key typed over the very character it makes: the keys after it are a run of their own.
+            if (step.run != Run::None)
+                runOpen = false;
             return;
         }
+        if (runOpen && step.run != Run::None && !done.empty() && done.back().run == step.run &&
+            done.back().runEnd == runStart) {
+            done.back().after = step.after;
+            done.back().codeAfter = step.codeAfter;
+            done.back().extentAfter = step.extentAfter;
+            done.back().runEnd = step.runEnd;
+            return;
+        }
+        undone.clear();
+        runOpen = step.run != Run::None;
         done.push_back(std::move(step));
+    }
+
+    void restore(const Chars &to, const Code &codeTo, std::size_t extentTo)
+    {
+        chars = to;
+        code = codeTo;
+        extent = extentTo;
+        runOpen = false;
+        setCaret(length());
+        codeCaret = fieldLength(code.text);
     }
 
     void undo()
     {
         setCaret(length());
+        codeCaret = fieldLength(code.text);
         if (done.empty())
             return;
         Step step = std::move(done.back());
         done.pop_back();
-        chars = step.before;
-        setCaret(length());
+        restore(step.before, step.codeBefore, step.extentBefore);
         undone.push_back(std::move(step));
     }
 
     void redo()
     {
         setCaret(length());
+        codeCaret = fieldLength(code.text);
         if (undone.empty())
             return;
         Step step = std::move(undone.back());
         undone.pop_back();
-        chars = step.after;
-        setCaret(length());
+        restore(step.after, step.codeAfter, step.extentAfter);
         done.push_back(std::move(step));
+    }
+
+    // "Generiere Bannercode": no step, but the state after the newest step holds the code from now on.
+    void generate()
+    {
+        const Chars read = shown();
+        code = {modelCode(read), false,
+                held(Chars(read.begin(), read.begin() + std::ptrdiff_t(std::min(read.size(), kBannerChars))))};
+        extent = std::min(chars.size(), kBannerChars);
+        codeCaret = 0;
+        runOpen = false;
+        if (!done.empty()) {
+            done.back().codeAfter = code;
+            done.back().extentAfter = extent;
+        }
     }
 
     // The characters a colour or style button acts on: the selection, else the character just picked.
@@ -446,9 +626,18 @@ void compareWithModel(const Model &model, Window &window, const std::string &aft
         const Chars first(expected.begin(), expected.begin() + std::ptrdiff_t(std::min(expected.size(), kBannerChars)));
         SESSION_ASSERT(decoded == first, "after " + after + ": the code reads back as " + describeChars(decoded));
     }
-    SESSION_ASSERT(testsupport::text1252(form->RichEdit2) == model.output,
-                  "after " + after + ": code field " + testsupport::text1252(form->RichEdit2) + ", model " +
-                      model.output);
+    SESSION_ASSERT(testsupport::text1252(form->RichEdit2) == model.code.text,
+                   "after " + after + ": code field " + testsupport::text1252(form->RichEdit2) + ", model " +
+                       model.code.text);
+    SESSION_ASSERT(form->RichEdit2->textCursor().position() == model.codeCaret,
+                   "after " + after + ": code field caret " + std::to_string(form->RichEdit2->textCursor().position()) +
+                       ", model " + std::to_string(model.codeCaret));
+    const bool grey = !form->RichEdit2->extraSelections().isEmpty();
+    SESSION_ASSERT(grey == model.outOfDate(), "after " + after + ": the code is " + (grey ? "" : "not ") +
+                                                  "out of date, model " + (model.outOfDate() ? "" : "not ") +
+                                                  "out of date");
+    SESSION_ASSERT(form->codeSync()->banner() == held(actual),
+                   "after " + after + ": the history holds " + describeChars(form->codeSync()->banner()));
 }
 
 // What a copy put on the clipboard, kept whole for the pastes after it.
@@ -471,6 +660,75 @@ void focusPreview(Window &window)
 {
     if (QApplication::focusWidget() != window.form->RichEdit1)
         window.form->RichEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+// Where a press puts the caret before the character at position. Before a space that ends a wrapped line the middle
+// of the caret's place lies on the space's own boundary, and Qt puts the caret after the space; a pixel to the left
+// is before it.
+QPoint pointAt(const QTextEdit *field, int position)
+{
+    QPoint point = testsupport::caretPoint(field, position);
+    for (int step = 0; step < 3 && field->cursorForPosition(point).position() > position; ++step)
+        point.rx() -= 1;
+    return point;
+}
+
+void focusCode(Window &window)
+{
+    if (QApplication::focusWidget() != window.form->RichEdit2)
+        window.form->RichEdit2->setFocus(Qt::OtherFocusReason);
+}
+
+// A fresh main window, shown and active, with the focus in the preview, as the player finds it after start-up.
+void openWindow(Window &window)
+{
+    window.form = std::make_unique<TForm1>();
+    window.form->show();
+    RC_ASSERT(QTest::qWaitForWindowExposed(window.form.get()));
+    window.form->activateWindow();
+    RC_ASSERT(QTest::qWaitForWindowActive(window.form.get()));
+    window.form->RichEdit1->setFocus();
+    window.paletteText.clear();
+    for (const FormattedChar &c : testsupport::allChars(window.form->RichEdit3))
+        window.paletteText.push_back(c.ch);
+}
+
+// Closes the window as its title bar's button does and answers the question, if it comes, from inside its own
+// event loop: Escape, "Abbrechen", "Ohne Kopieren beenden" or Enter ("Kopieren und beenden"). A window that closed
+// is opened anew.
+void closeAnswering(Window &window, bool expectQuestion, int answer)
+{
+    bool asked = false;
+    QTimer answerer;
+    answerer.setSingleShot(true);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        asked = true;
+        if (answer == 0 || answer == 3) {
+            QTest::keyClick(box, answer == 0 ? Qt::Key_Escape : Qt::Key_Return);
+            return;
+        }
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == (answer == 1 ? u"Abbrechen"_s : u"Ohne Kopieren beenden"_s))
+                button->click();
+    });
+    answerer.start(0);
+    const bool closed = window.form->close();
+    SESSION_ASSERT(asked == expectQuestion, std::string("closing ") + (asked ? "asked" : "did not ask"));
+    SESSION_ASSERT(closed == (!expectQuestion || answer >= 2),
+                   std::string("the window ") + (closed ? "closed" : "stayed"));
+    if (closed) {
+        openWindow(window);
+        return;
+    }
+    // A window manager gives the main window the focus back once the question is gone; the offscreen platform has
+    // none.
+    if (asked) {
+        window.form->activateWindow();
+        RC_ASSERT(QTest::qWaitForWindowActive(window.form.get()));
+    }
 }
 
 void key(QWidget *widget, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -565,6 +823,13 @@ enum class Kind
     Redo,
     Generate,
     CopyCode,
+    CodeType,
+    CodeBackspace,
+    CodeDelete,
+    CodeHomeOrEnd,
+    CodePaste,
+    CodeDrop,
+    Close,
 };
 
 struct Action final : rc::state::Command<Model, Window>
@@ -576,16 +841,18 @@ struct Action final : rc::state::Command<Model, Window>
     int variant = 0; // which button; which key; which way
     bool byKeys = false;
     Form as = Form::Rtf;
+    std::string text;
 
     explicit Action(const Model &m)
     {
         kind = *rc::gen::weightedElement<Kind>({
-            {12, Kind::PickPress}, {3, Kind::PickKeys}, {7, Kind::Press},     {3, Kind::ShiftPress},
-            {2, Kind::SelectAll},  {4, Kind::ShiftArrow}, {2, Kind::Arrow},   {2, Kind::StartOrEnd},
-            {15, Kind::Type},      {3, Kind::Enter},     {5, Kind::Backspace}, {4, Kind::Delete},
-            {12, Kind::Button},    {4, Kind::CopyPreview}, {8, Kind::Paste},  {3, Kind::DecodeCode},
-            {3, Kind::Drop},       {6, Kind::Undo},      {4, Kind::Redo},     {4, Kind::Generate},
-            {3, Kind::CopyCode},
+            {12, Kind::PickPress},    {3, Kind::PickKeys},    {7, Kind::Press},         {3, Kind::ShiftPress},
+            {2, Kind::SelectAll},     {4, Kind::ShiftArrow},  {2, Kind::Arrow},         {2, Kind::StartOrEnd},
+            {15, Kind::Type},         {3, Kind::Enter},       {5, Kind::Backspace},     {4, Kind::Delete},
+            {12, Kind::Button},       {4, Kind::CopyPreview}, {8, Kind::Paste},         {3, Kind::DecodeCode},
+            {3, Kind::Drop},          {6, Kind::Undo},        {4, Kind::Redo},          {4, Kind::Generate},
+            {3, Kind::CopyCode},      {10, Kind::CodeType},   {3, Kind::CodeBackspace}, {2, Kind::CodeDelete},
+            {3, Kind::CodeHomeOrEnd}, {3, Kind::CodePaste},   {2, Kind::CodeDrop},      {1, Kind::Close},
         });
         switch (kind) {
         case Kind::PickPress:
@@ -624,11 +891,28 @@ struct Action final : rc::state::Command<Model, Window>
             break;
         case Kind::Undo:
         case Kind::Redo:
+            byKeys = *rc::gen::arbitrary<bool>();
+            variant = *rc::gen::inRange(0, 3); // from the focused control, the preview, the code field
+            break;
         case Kind::Generate:
         case Kind::CopyCode:
         case Kind::DecodeCode:
             byKeys = *rc::gen::arbitrary<bool>();
             variant = *rc::gen::inRange(0, 2);
+            break;
+        case Kind::CodeType:
+            ch = *rc::gen::elementOf(codeCharacters());
+            break;
+        case Kind::CodeHomeOrEnd:
+            variant = *rc::gen::inRange(0, 2);
+            break;
+        case Kind::CodePaste:
+        case Kind::CodeDrop:
+            text = *rc::gen::container<std::string>(*rc::gen::inRange(1, 9), rc::gen::elementOf(codeCharacters()));
+            at = *rc::gen::inRange(0, fieldLength(m.code.text) + 1);
+            break;
+        case Kind::Close:
+            variant = *rc::gen::inRange(0, 4); // Escape, "Abbrechen", "Ohne Kopieren beenden", Enter
             break;
         default:
             break;
@@ -643,6 +927,10 @@ struct Action final : rc::state::Command<Model, Window>
             RC_PRE(m.selectionLength() == 0);
         if (kind == Kind::Drop)
             RC_PRE(m.clipboard.has_value() && !m.pasted(as).empty());
+        // A drop lands where the pointer is, which the one line of the code field shows for a short code.
+        if (kind == Kind::CodeDrop)
+            RC_PRE(at <= fieldLength(m.code.text) && m.code.text.size() <= 20 &&
+                   m.code.text.find('\r') == std::string::npos);
     }
 
     void apply(Model &m) const override
@@ -710,7 +998,7 @@ struct Action final : rc::state::Command<Model, Window>
             if (!target)
                 break;
             const bool ownSelection = m.selectionLength() > 0;
-            Model::Step step{m.chars, {}, target->first + target->second, false};
+            Chars before = m.chars;
             for (int i = target->first; i < target->first + target->second; ++i) {
                 FormattedChar &c = m.chars[std::size_t(i)];
                 switch (variant) {
@@ -723,8 +1011,9 @@ struct Action final : rc::state::Command<Model, Window>
                 case 6: c.styles = underline(c.styles); break;
                 }
             }
-            step.after = m.chars;
-            m.record(std::move(step));
+            m.record(m.previewStep(std::move(before), std::size_t(target->first), std::size_t(target->second),
+                                   std::size_t(target->second)),
+                     kNoRun);
             if (!ownSelection)
                 m.setCaret(m.insertPos);
             break;
@@ -760,22 +1049,63 @@ struct Action final : rc::state::Command<Model, Window>
             m.redo();
             break;
         case Kind::Generate:
-            m.output = modelCode(m.shown());
+            m.generate();
             break;
         case Kind::CopyCode:
-            if (!m.output.empty()) {
-                Chars code;
-                // The code field holds the code as plain text: every byte black, CR LF a line break.
-                for (std::size_t i = 0; i < m.output.size(); ++i) {
-                    if (m.output[i] == '\r' && i + 1 < m.output.size() && m.output[i + 1] == '\n')
-                        continue;
-                    code.push_back(black(m.output[i] == '\r' || m.output[i] == '\n' ? kBreak
-                                                                                     : static_cast<unsigned char>(m.output[i])));
-                }
-                m.clipboard = code;
-            }
+            copyCode(m);
+            // "C" selects the whole code to copy it and leaves the caret at its start.
+            m.codeCaret = 0;
+            break;
+        case Kind::CodeType:
+            m.insertIntoCode(std::string(1, char(ch)), true);
+            break;
+        case Kind::CodeBackspace:
+        case Kind::CodeDelete: {
+            const int gone = kind == Kind::CodeBackspace ? m.codeCaret - 1 : m.codeCaret;
+            if (gone < 0 || gone >= fieldLength(m.code.text))
+                break;
+            const std::size_t at = byteAt(m.code.text, gone), end = byteAt(m.code.text, gone + 1);
+            m.editCode(std::string(m.code.text).erase(at, end - at), false, at, end - at, 0);
             break;
         }
+        case Kind::CodeHomeOrEnd:
+            m.codeCaret = variant == 0 ? 0 : fieldLength(m.code.text);
+            break;
+        case Kind::CodePaste:
+            m.insertIntoCode(text, false);
+            break;
+        case Kind::CodeDrop:
+            m.codeCaret = at;
+            m.insertIntoCode(text, false);
+            break;
+        case Kind::Close:
+            if (m.asksBeforeClosing() && variant < 2)
+                break;
+            if (m.asksBeforeClosing() && variant == 3) {
+                m.generate();
+                copyCode(m);
+            }
+            // A new window, as the player starts the program again; the clipboard outlasts it.
+            m = Model{{}, 0, 0, 0, m.clipboard};
+            break;
+        }
+    }
+
+    static void copyCode(Model &m)
+    {
+        if (m.code.text.empty())
+            return;
+        Chars code;
+        // The code field holds the code as plain text: every byte black, CR LF a line break.
+        const std::string &text = m.code.text;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                continue;
+            code.push_back(black(text[i] == '\r' || text[i] == '\n' ? kBreak : static_cast<unsigned char>(text[i])));
+        }
+        m.clipboard = code;
+        if (!m.outOfDate())
+            m.copied = held(m.shown());
     }
 
     void run(const Model &m, Window &window) const override
@@ -811,12 +1141,12 @@ struct Action final : rc::state::Command<Model, Window>
         }
         case Kind::Press:
             focusPreview(window);
-            testsupport::pressAt(preview, at);
+            QTest::mouseClick(preview->viewport(), Qt::LeftButton, {}, pointAt(preview, at));
             break;
         case Kind::ShiftPress:
             focusPreview(window);
             QTest::mouseClick(preview->viewport(), Qt::LeftButton, Qt::ShiftModifier,
-                              testsupport::caretPoint(preview, at));
+                              pointAt(preview, at));
             break;
         case Kind::SelectAll:
             focusPreview(window);
@@ -880,24 +1210,28 @@ struct Action final : rc::state::Command<Model, Window>
             break;
         case Kind::Drop: {
             RC_ASSERT(window.copied != nullptr);
-            testsupport::drop(preview, mimeOf(as, *window.copied), testsupport::caretPoint(preview, at));
+            testsupport::drop(preview, mimeOf(as, *window.copied), pointAt(preview, at));
             break;
         }
         case Kind::Undo:
-            if (byKeys)
-                key(focused(window), Qt::Key_Z, Qt::ControlModifier);
-            else {
+        case Kind::Redo: {
+            QWidget *place = focused(window);
+            if (variant == 1) {
                 focusPreview(window);
-                key(preview, Qt::Key_Z, Qt::ControlModifier);
+                place = preview;
+            } else if (variant == 2) {
+                focusCode(window);
+                place = form->RichEdit2;
             }
+            if (kind == Kind::Undo)
+                key(place, Qt::Key_Z, Qt::ControlModifier);
+            else
+                key(place, byKeys ? Qt::Key_Y : Qt::Key_Z,
+                    byKeys ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
             key(preview, Qt::Key_End, Qt::ControlModifier);
+            key(form->RichEdit2, Qt::Key_End, Qt::ControlModifier);
             break;
-        case Kind::Redo:
-            key(variant == 0 ? focused(window) : static_cast<QWidget *>(preview),
-                byKeys ? Qt::Key_Y : Qt::Key_Z,
-                byKeys ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
-            key(preview, Qt::Key_End, Qt::ControlModifier);
-            break;
+        }
         case Kind::Generate:
             if (byKeys)
                 key(focused(window), Qt::Key_Return, Qt::ControlModifier);
@@ -910,6 +1244,40 @@ struct Action final : rc::state::Command<Model, Window>
             else
                 QTest::mouseClick(form->Button2, Qt::LeftButton);
             break;
+        case Kind::CodeType:
+            focusCode(window);
+            QTest::sendKeyEvent(QTest::Click, form->RichEdit2,
+                                ch < 0x80 ? Qt::Key(QChar(ch).toUpper().unicode()) : Qt::Key_unknown,
+                                QString(QChar(composition::toUnicode(ch))), Qt::NoModifier);
+            break;
+        case Kind::CodeBackspace:
+        case Kind::CodeDelete:
+            focusCode(window);
+            key(form->RichEdit2, kind == Kind::CodeBackspace ? Qt::Key_Backspace : Qt::Key_Delete);
+            break;
+        case Kind::CodeHomeOrEnd:
+            focusCode(window);
+            key(form->RichEdit2, variant == 0 ? Qt::Key_Home : Qt::Key_End, Qt::ControlModifier);
+            break;
+        case Kind::CodePaste:
+            // From a clipboard of its own, which then holds the session's latest copy again.
+            focusCode(window);
+            QGuiApplication::clipboard()->setMimeData(testsupport::plainMime(testsupport::fromBytes(text)));
+            key(form->RichEdit2, Qt::Key_V, Qt::ControlModifier);
+            if (window.copied)
+                offerWhole(window);
+            else
+                QGuiApplication::clipboard()->clear();
+            break;
+        case Kind::CodeDrop:
+            testsupport::drop(form->RichEdit2, testsupport::plainMime(testsupport::fromBytes(text)),
+                              testsupport::caretPoint(form->RichEdit2, at));
+            break;
+        case Kind::Close:
+            closeAnswering(window, m.asksBeforeClosing(), variant);
+            form = window.form.get();
+            preview = form->RichEdit1;
+            break;
         }
         Model next = m;
         apply(next);
@@ -917,7 +1285,9 @@ struct Action final : rc::state::Command<Model, Window>
         show(what);
         compareWithModel(next, window, what.str());
         // A copy of nothing leaves the clipboard as it was.
-        if ((kind == Kind::CopyPreview && m.selectionLength() > 0) || (kind == Kind::CopyCode && !m.output.empty()))
+        if ((kind == Kind::CopyPreview && m.selectionLength() > 0) ||
+            (kind == Kind::CopyCode && !m.code.text.empty()) ||
+            (kind == Kind::Close && variant == 3 && m.asksBeforeClosing()))
             keepCopied(next, window, what.str());
     }
 
@@ -925,6 +1295,8 @@ struct Action final : rc::state::Command<Model, Window>
     {
         const char *buttons[] = {"SCHWARZ", "ROT", "GRÜN", "BLAU", "FETT", "KURSIV", "UNTERSTR."};
         const char *way = byKeys ? " by its keys" : "";
+        const char *places[] = {" from the focused control", " in the preview", " in the code field"};
+        const char *answers[] = {"Escape", "\"Abbrechen\"", "\"Ohne Kopieren beenden\"", "Enter"};
         switch (kind) {
         case Kind::PickPress: os << "press on " << byteName(ch) << " in the palette"; break;
         case Kind::PickKeys: os << "walk the palette to " << byteName(ch) << (byKeys ? ", Enter" : ", Space"); break;
@@ -943,8 +1315,34 @@ struct Action final : rc::state::Command<Model, Window>
         case Kind::Paste: os << "Ctrl+V of the clipboard as " << formName(as); break;
         case Kind::DecodeCode: os << "\"Bannercode einfügen\"" << way; break;
         case Kind::Drop: os << "drop of the clipboard as " << formName(as) << " at " << at; break;
-        case Kind::Undo: os << "undo" << (byKeys ? " from the focused control" : " in the preview") << ", Ctrl+End"; break;
-        case Kind::Redo: os << (byKeys ? "Ctrl+Y" : "Ctrl+Shift+Z") << (variant == 0 ? " from the focused control" : " in the preview") << ", Ctrl+End"; break;
+        case Kind::Undo:
+            os << "Ctrl+Z" << places[variant] << ", Ctrl+End in both fields";
+            break;
+        case Kind::Redo:
+            os << (byKeys ? "Ctrl+Y" : "Ctrl+Shift+Z") << places[variant] << ", Ctrl+End in both fields";
+            break;
+        case Kind::CodeType:
+            os << "type " << byteName(ch) << " in the code field";
+            break;
+        case Kind::CodeBackspace:
+            os << "Backspace in the code field";
+            break;
+        case Kind::CodeDelete:
+            os << "Delete in the code field";
+            break;
+        case Kind::CodeHomeOrEnd:
+            os << (variant == 0 ? "Ctrl+Home" : "Ctrl+End") << " in the code field";
+            break;
+        case Kind::CodePaste:
+            os << "Ctrl+V of \"" << composition::testsupport::utf8FromCp1252(text) << "\" in the code field";
+            break;
+        case Kind::CodeDrop:
+            os << "drop of \"" << composition::testsupport::utf8FromCp1252(text) << "\" at " << at
+               << " in the code field";
+            break;
+        case Kind::Close:
+            os << "close the window, " << answers[variant] << " to the question";
+            break;
         case Kind::Generate: os << "\"Generiere Bannercode\"" << way; break;
         case Kind::CopyCode: os << "\"C\"" << way; break;
         }
@@ -972,14 +1370,8 @@ RC_GTEST_PROP(Session, EveryActionKeepsTheBannerTheModelHolds, ())
         kSequenceLength, rc::state::gen::commands(Model(), rc::state::gen::execOneOfWithArgs<Action>()));
 
     QGuiApplication::clipboard()->clear();
-    Window window{std::make_unique<TForm1>(), {}, nullptr};
-    window.form->show();
-    RC_ASSERT(QTest::qWaitForWindowExposed(window.form.get()));
-    window.form->activateWindow();
-    RC_ASSERT(QTest::qWaitForWindowActive(window.form.get()));
-    window.form->RichEdit1->setFocus();
-    for (const FormattedChar &c : testsupport::allChars(window.form->RichEdit3))
-        window.paletteText.push_back(c.ch);
+    Window window;
+    openWindow(window);
 
     Model model;
     for (const auto &action : actions) {
@@ -989,14 +1381,15 @@ RC_GTEST_PROP(Session, EveryActionKeepsTheBannerTheModelHolds, ())
 
     // Undoing everything leaves the empty preview, and redoing it all brings the banner back.
     ui::RichTextField *preview = window.form->RichEdit1;
+    ui::CodeSync *sync = window.form->codeSync();
     int undos = 0;
-    while (preview->document()->isUndoAvailable() && undos <= int(actions.size())) {
-        preview->undo();
+    while (sync->canUndo() && undos <= int(actions.size())) {
+        sync->undo();
         ++undos;
     }
     SESSION_ASSERT(preview->length() == 0, "undoing everything leaves " + describeChars(testsupport::allChars(preview)));
     for (int i = 0; i < undos; ++i)
-        preview->redo();
+        sync->redo();
     const Chars redone = testsupport::allChars(preview);
     SESSION_ASSERT(redone == model.shown(),
                   "redoing everything gives " + describeChars(redone));
@@ -1013,6 +1406,8 @@ int main(int argc, char **argv)
         params += " max_success=1000000";
     qputenv("RC_PARAMS", params);
     QApplication app(argc, argv);
+    // The session closes windows and opens new ones.
+    QApplication::setQuitOnLastWindowClosed(false);
     ui::registerFontSubstitutes();
     testing::InitGoogleTest(&argc, argv);
     QElapsedTimer timer;
