@@ -56,6 +56,7 @@ class ColourRun : public testing::TestWithParam<RunCase>
 {
 };
 
+// The README's rule "Runs both ways".
 TEST_P(ColourRun, GivesEachCharacterItsColour)
 {
     const RunCase &c = GetParam();

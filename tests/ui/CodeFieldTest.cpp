@@ -310,7 +310,7 @@ void TestCodeField::boundedByWhatThePreviewHolds()
     QVERIFY2(field()->toolTip().contains(u"nicht übernommen"_s), qPrintable(field()->toolTip()));
 }
 
-// The README's rule "The code field's own undo".
+// The README's rule "Undo in the code field".
 void TestCodeField::undoInTheFieldAndElsewhere()
 {
     start();
@@ -492,6 +492,7 @@ void TestCodeField::isOneLineScrolledToTheCaret()
 
 // A long code whose every key changes the whole banner: the banner's history stays within its bound and still
 // goes all the way back.
+// The README's rule "A bounded history".
 void TestCodeField::theHistoryStaysBounded()
 {
     // A code of 19,000 characters, which decodes into 9,500 in 4,750 runs, a tilde put at its start, then B and

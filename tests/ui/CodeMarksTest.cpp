@@ -85,6 +85,7 @@ private:
 
 constexpr const char *kEveryCode = "~rR~gG~bB~kK ~Bx~I~Uy ~x ~~";
 
+// The README's rule "Codes show what they do".
 void TestCodeMarks::eachCodeIsDrawnAsWhatItDoes()
 {
     typeCode(QString::fromLatin1(kEveryCode));
@@ -206,6 +207,7 @@ void TestCodeMarks::tooltipNamesTheCode()
         QCOMPARE(shown.section(u'\n', 0, 0), tip);
 }
 
+// The README's rule "Marks, not formats".
 void TestCodeMarks::copyAndUndoCarryNoMarks()
 {
     typeCode(QString::fromLatin1(kEveryCode));

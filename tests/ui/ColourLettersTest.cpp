@@ -112,6 +112,7 @@ void TestColourLetters::letterUnderEachCharacterOnBothGrounds_data()
     QTest::newRow("ground past the 60th") << 62;
 }
 
+// The README's rule "Colour letters".
 void TestColourLetters::letterUnderEachCharacterOnBothGrounds()
 {
     QFETCH(int, offset);
@@ -165,6 +166,7 @@ void TestColourLetters::accessibleDescriptionNamesTheRuns_data()
     QTest::newRow("empty") << QString() << QString();
 }
 
+// The README's rule "Colour runs in words".
 void TestColourLetters::accessibleDescriptionNamesTheRuns()
 {
     QFETCH(QString, code);

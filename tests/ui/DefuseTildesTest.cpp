@@ -67,6 +67,7 @@ void TestDefuseTildes::writesMarkedTildesAsText_data()
                                    << u"~k"_s + QString(60, u'a');
 }
 
+// The README's rule "Tildes as text".
 void TestDefuseTildes::writesMarkedTildesAsText()
 {
     QFETCH(QString, banner);

@@ -174,6 +174,7 @@ void TestFarbfolge::runColoursTheBanner_data()
 }
 
 // The README's rule "Farbfolge".
+// The README's rule "Runs both ways".
 void TestFarbfolge::runColoursTheBanner()
 {
     QFETCH(QString, text);

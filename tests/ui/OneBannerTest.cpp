@@ -88,6 +88,7 @@ void TestOneBanner::initTestCase()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
+// The README's rule "The rest stays".
 void TestOneBanner::seventyCharacters()
 {
     QTest::keyClicks(m_form->RichEdit1, QString(60, u'x') + u"TAILabcdef"_s);
@@ -111,6 +112,7 @@ void TestOneBanner::codeFieldEditsOnlyTheCodedPart_data()
 }
 
 // The code stands for the characters it holds; what lies past them stays with its formats.
+// The README's rule "The code stands for its part".
 void TestOneBanner::codeFieldEditsOnlyTheCodedPart()
 {
     QFETCH(QString, edit);
@@ -154,6 +156,7 @@ void TestOneBanner::keysTypedInTheCodeFieldAreOneStep_data()
     QTest::newRow("24 keys with codes, undone from a button") << u"~rRot ~bBlau ~gGruen ~kUU"_s << u"button"_s;
 }
 
+// The README's rule "One history".
 void TestOneBanner::keysTypedInTheCodeFieldAreOneStep()
 {
     QFETCH(QString, keys);
@@ -254,6 +257,8 @@ void TestOneBanner::closingAsksBeforeABannerIsLost_data()
     QTest::newRow("emptied after a change") << u"type, delete all"_s << u""_s << false << true << u""_s;
 }
 
+// The README's rule "Closing asks".
+// The README's rule "The close question's answers".
 void TestOneBanner::closingAsksBeforeABannerIsLost()
 {
     QFETCH(QString, steps);
@@ -312,6 +317,7 @@ void TestOneBanner::closingAsksBeforeABannerIsLost()
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
 }
 
+// The README's rule "A code from the Verlauf".
 void TestOneBanner::verlaufBringsBackACopiedCode()
 {
     QTest::keyClicks(m_form->RichEdit1, u"eins"_s);
@@ -367,6 +373,7 @@ void TestOneBanner::verlaufBringsBackACopiedCode()
     QCOMPARE(preview(), text("eins", kRed) + text("eins"));
 }
 
+// The README's rule "Verlauf".
 void TestOneBanner::verlaufKeepsTwentyCodes()
 {
     for (int i = 0; i < 25; ++i) {
