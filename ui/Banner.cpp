@@ -232,33 +232,7 @@ void TForm1::setupControls()
     setPaletteColor(RichEdit1, QPalette::Base, kFieldBackground);
     ui::showHintAndBreaks(*RichEdit1, u"Hier tippen oder unten Zeichen wählen"_s);
 
-    // The codes copied in this session, from anywhere in the window; the entry goes above the two that change the
-    // banner.
-    Verlauf1 = new QAction(u"Verlauf"_s, RichEdit1);
-    Verlauf1->setObjectName(u"Verlauf1"_s);
-    Verlauf1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    Verlauf1->setShortcutContext(Qt::WindowShortcut);
-    RichEdit1->addContextAction(Verlauf1);
-
-    // Turns a banner code from the clipboard back into styled characters, so a banner known only as its code
-    // can be changed and coded again.
-    BannercodeEinfuegen1 = new QAction(u"Bannercode einfügen"_s, RichEdit1);
-    BannercodeEinfuegen1->setObjectName(u"BannercodeEinfuegen1"_s);
-    BannercodeEinfuegen1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-    // From anywhere in the window, like every other shortcut; the help window's text is another window.
-    BannercodeEinfuegen1->setShortcutContext(Qt::WindowShortcut);
-    // The entries that change how the preview reads come first, the ones that bring in or colour text last.
-    TildenAlsText1 = new QAction(u"Tilden als Text schreiben"_s, RichEdit1);
-    TildenAlsText1->setObjectName(u"TildenAlsText1"_s);
-    TildenAlsText1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Period));
-    TildenAlsText1->setShortcutContext(Qt::WindowShortcut);
-    // Nothing is marked in the empty preview.
-    TildenAlsText1->setEnabled(false);
-    RichEdit1->addContextAction(TildenAlsText1);
-    ui::explainPreviewMarks(*RichEdit1);
-    setupColourLetters();
-    RichEdit1->addContextAction(BannercodeEinfuegen1);
-    setupColourRuns();
+    setupPreviewMenu();
 
     Button1 = new QPushButton(u"Generiere Bannercode"_s, m_client);
     Button1->setObjectName(u"Button1"_s);
@@ -297,6 +271,46 @@ void TForm1::setupControls()
     wireButton(Button2, &TForm1::Button2Click, Qt::CTRL | Qt::SHIFT | Qt::Key_C, u"Bannercode kopieren"_s,
                u"Kopiert den Bannercode in die Zwischenablage"_s);
 
+    setupNotes();
+
+    setupCharacterNames();
+}
+
+// The preview's context menu beyond the editor's own entries, in the order a player reaches for them.
+void TForm1::setupPreviewMenu()
+{
+    // The codes copied in this session, from anywhere in the window; the entry goes above the two that change the
+    // banner.
+    Verlauf1 = new QAction(u"Verlauf"_s, RichEdit1);
+    Verlauf1->setObjectName(u"Verlauf1"_s);
+    Verlauf1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    Verlauf1->setShortcutContext(Qt::WindowShortcut);
+    RichEdit1->addContextAction(Verlauf1);
+
+    // Turns a banner code from the clipboard back into styled characters, so a banner known only as its code
+    // can be changed and coded again.
+    BannercodeEinfuegen1 = new QAction(u"Bannercode einfügen"_s, RichEdit1);
+    BannercodeEinfuegen1->setObjectName(u"BannercodeEinfuegen1"_s);
+    BannercodeEinfuegen1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    // From anywhere in the window, like every other shortcut; the help window's text is another window.
+    BannercodeEinfuegen1->setShortcutContext(Qt::WindowShortcut);
+    // The entries that change how the preview reads come first, the ones that bring in or colour text last.
+    TildenAlsText1 = new QAction(u"Tilden als Text schreiben"_s, RichEdit1);
+    TildenAlsText1->setObjectName(u"TildenAlsText1"_s);
+    TildenAlsText1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Period));
+    TildenAlsText1->setShortcutContext(Qt::WindowShortcut);
+    // Nothing is marked in the empty preview.
+    TildenAlsText1->setEnabled(false);
+    RichEdit1->addContextAction(TildenAlsText1);
+    ui::explainPreviewMarks(*RichEdit1);
+    setupColourLetters();
+    RichEdit1->addContextAction(BannercodeEinfuegen1);
+    setupColourRuns();
+}
+
+// The counter beside the preview, what "C" did, and whether the code is out of date.
+void TForm1::setupNotes()
+{
     Label1 = new QLabel(m_client);
     Label1->setObjectName(u"Label1"_s);
     Label1->setGeometry(ui::geometry::kLabel1);
@@ -315,7 +329,7 @@ void TForm1::setupControls()
     // a grey dark enough to read on the tan is too near black to tell the code's state by itself.
     Label4 = new QLabel(u"Code veraltet"_s, m_client);
     Label4->setObjectName(u"Label4"_s);
-    Label4->setGeometry(22, 218, 120, 17);
+    Label4->setGeometry(ui::geometry::kLabel4);
     QFont outOfDate = ui::msSansSerif(11);
     outOfDate.setItalic(true);
     Label4->setFont(outOfDate);
@@ -326,8 +340,6 @@ void TForm1::setupControls()
     m_copyNoteTimer->setSingleShot(true);
     m_copyNoteTimer->setInterval(2000);
     connect(m_copyNoteTimer, &QTimer::timeout, Label2, &QWidget::hide);
-
-    setupCharacterNames();
 }
 
 void TForm1::setupCharacterNames()

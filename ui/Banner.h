@@ -123,6 +123,8 @@ protected:
 
 private:
     void setupControls();
+    void setupPreviewMenu();
+    void setupNotes();
     void setupHistory();
     void insertBannerCode(const std::vector<composition::FormattedChar> &decoded);
     void setupColourAndStyleButtons();

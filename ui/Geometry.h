@@ -15,6 +15,8 @@ inline constexpr QRect kImage1{-24, 0, 609, 385};
 inline constexpr QRect kRichEdit2{22, 187, 434, 20};
 inline constexpr QRect kButton2{456, 188, 17, 19};
 inline constexpr QRect kLabel2{376, 218, 97, 17};
+// Under the code's start, where the eye reading the code falls.
+inline constexpr QRect kLabel4{22, 218, 120, 17};
 inline constexpr QRect kRichEdit1{24, 280, 433, 25};
 inline constexpr QRect kLabel1{462, 284, 70, 17};
 inline constexpr QRect kButton1{160, 320, 161, 25};

@@ -559,7 +559,10 @@ code_black() { [ "$(code_darkest)" -lt 40 ]; }
 # Pixels of "Code veraltet" under the code's start, tan on the black ground.
 out_of_date_label() {
     import -window root "$work/label.png"
-    convert "$work/label.png" -crop "120x17+$((origin_x + 22))+$((origin_y + 218))" +repage txt:- | grep -vci '#000000' || true
+    local -a r
+    read -r -a r <<<"${rect[Label4]}"
+    convert "$work/label.png" -crop "${r[2]}x${r[3]}+$((origin_x + r[0]))+$((origin_y + r[1]))" +repage txt:- |
+        grep -vci '#000000' || true
 }
 code_grey() { [ "$(code_darkest)" -ge 50 ] && [ "$(out_of_date_label)" -gt 30 ]; }
 # Pixels of the lighter ground behind the characters the code leaves out, RGB(236,220,194), in the preview.
