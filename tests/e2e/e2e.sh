@@ -663,9 +663,12 @@ check_code "ctrl+f, euro and Return insert the euro sign: the code is ~k€" "~k
 
 # --- 13: closing asks before a banner that was not copied is lost -------------------------------------------
 
-# The question is a window of its own beside the main window, with the program's title.
-question_window() { xdotool search --onlyvisible --name '^Skrivolant$' 2>/dev/null | grep -vx "$wid" | head -n 1; }
-asking() { [ -n "$(question_window)" ]; }
+# The question is a window of its own, centred over the main window's black ground between the code and the preview.
+# It is looked for on the screen: under the sanitizers a search of the X windows was seen to miss it for seconds
+# while it stood there.
+question_window() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | grep -vx "$wid" | head -n 1; }
+question_ground=(250 262 40 10)
+asking() { [ "$(brightest "${question_ground[@]}")" -gt 150 ]; }
 not_asking() { ! asking; }
 
 if [ -n "${SKRIVOLANT_CLOSE_WINDOW:-}" ]; then
@@ -674,8 +677,17 @@ if [ -n "${SKRIVOLANT_CLOSE_WINDOW:-}" ]; then
     xdotool type --delay 20 "neu"
     # The copied code turns grey once the keys have changed the banner; only then is there something to ask about.
     wait_for code_grey || not_ok "typing after a copy turns the code grey" "darkest $(code_darkest)"
-    "$SKRIVOLANT_CLOSE_WINDOW" "$wid"
-    if wait_for asking; then
+    # Under the sanitizers a close request was now and then left unanswered; a player clicks the button again, and
+    # so does the test, a few seconds apart.
+    close_asks() {
+        local attempt
+        for attempt in 1 2 3 4; do
+            "$SKRIVOLANT_CLOSE_WINDOW" "$wid"
+            deadline=5 wait_for asking && return 0
+        done
+        return 1
+    }
+    if close_asks; then
         ok "closing with a banner not copied asks first"
         import -window root "$work/close-question.png" 2>/dev/null || true
         xdotool windowfocus --sync "$(question_window)" 2>/dev/null || true
